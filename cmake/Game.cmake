@@ -1,0 +1,33 @@
+# The game is compiled twice from the same sources: Brisel keeps its texts in Shift-JIS,
+# BriselSub in UTF-8. EXB_BRISEL selects the deliverable (see Header/Deliverable.h).
+file(GLOB EXB_GAME_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Source/*.cpp)
+list(REMOVE_ITEM EXB_GAME_SOURCES ${PROJECT_SOURCE_DIR}/Source/Main.cpp)
+
+function(exb_add_game_library name brisel)
+  add_library(${name} STATIC ${EXB_GAME_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/Header)
+  target_compile_definitions(${name} PUBLIC EXB_BRISEL=${brisel})
+  target_link_libraries(${name} PUBLIC exbplatform)
+  if(brisel)
+    target_compile_options(${name} PRIVATE -fexec-charset=CP932)
+  endif()
+endfunction()
+
+exb_add_game_library(game_brisel 1)
+exb_add_game_library(game_sub 0)
+
+function(exb_add_game_executable name gamelib encodinglib)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/Source/Main.cpp)
+  target_link_libraries(${name} PRIVATE ${gamelib} ${encodinglib})
+  get_target_property(brisel ${gamelib} INTERFACE_COMPILE_DEFINITIONS)
+  if(brisel STREQUAL "EXB_BRISEL=1")
+    target_compile_options(${name} PRIVATE -fexec-charset=CP932)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${EXB_GAME_DIR})
+  if(TARGET game_data)
+    add_dependencies(${name} game_data)
+  endif()
+endfunction()
+
+exb_add_game_executable(Brisel game_brisel exbplatform_sjis)
+exb_add_game_executable(BriselSub game_sub exbplatform_utf8)

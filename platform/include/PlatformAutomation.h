@@ -1,0 +1,59 @@
+// Test and automation controls of the platform layer. The game never includes this header.
+//
+// The same controls are read from the environment at DxLib_Init:
+//   EXB_HEADLESS=1      no window: SDL's dummy video driver, software renderer, dummy audio
+//   EXB_UNPACED=1       ScreenFlip does not wait
+//   EXB_FRAMES=N        ProcessMessage reports the end once N frames have been flipped
+//   EXB_INPUT=path      real input scripted from a file in the recorded-input format
+//                       (count line, then "frame,key,state," lines); frame f takes effect from
+//                       the f-th ScreenFlip on; keys 0-255 keyboard, 256 + k pad bit k
+//   EXB_SCREENSHOT=f:path[,f:path...]   PNG of the picture the f-th ScreenFlip (from 0) shows
+//   EXB_SEED=n          SRand uses n instead of its argument
+//   EXB_TRACE=path      one line per traced call: "frame Operation arg arg ..."
+// Functions here set the same things programmatically; call the Set* ones before DxLib_Init.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace PlatformAutomation {
+
+enum class TextEncoding { ShiftJis, Utf8 };
+
+// The encoding of the game's own texts, fixed per executable by the encoding library it links
+// (exbplatform_sjis or exbplatform_utf8). Tests may override it.
+TextEncoding GetTextEncoding();
+void SetTextEncoding(TextEncoding encoding);
+
+// Set before DxLib_Init. They override the environment.
+void SetHeadless(bool headless);
+void SetUnpaced(bool unpaced);
+void SetFrameLimit(long frames);          // <= 0: no limit
+void SetSeedOverride(bool enabled, int seed);
+void SetInputScript(const std::string& path);
+void AddScreenshot(long frame, const std::string& path);
+
+// Real input injected by a test; it replaces the devices' state until ClearInjectedInput.
+void SetInjectedKey(int keyCode, bool down);
+void SetInjectedPad(int bits);
+void ClearInjectedInput();
+
+// Trace: lines "frame Operation args..." as EXB_TRACE writes them.
+void SetTraceFile(const std::string& path);
+void SetTraceCapture(bool enabled);       // keep lines in memory for TakeTrace
+std::vector<std::string> TakeTrace();     // the captured lines since the last call
+
+// Observation.
+long GetFlipCount();
+bool IsInitialized();
+bool IsQuitRequested();
+bool IsFullScreen();
+std::string GetWindowTitle();             // as UTF-8
+void GetWindowSize(int* width, int* height);
+unsigned int ReadPixel(int x, int y);     // 0xRRGGBB of the back buffer as drawn so far
+bool SaveScreenshot(const std::string& path);   // the back buffer as drawn so far, PNG
+
+// Brings every control back to its default (tests call it between cases, after DxLib_End).
+void Reset();
+
+} // namespace PlatformAutomation
