@@ -137,7 +137,7 @@ int MakeScreen(int width, int height, int useAlphaChannel = 0);
 int LoadGraph(const char* path);
 int LoadDivGraph(const char* path, int count, int xCount, int yCount, int width, int height, int* handles);
 int DeleteGraph(int handle, int logOutFlag = 0);
-int InitGraph();
+int InitGraph(int logOutFlag = 0);
 
 // Drawing.
 int DrawGraph(int x, int y, int handle, int transparent);
@@ -187,7 +187,7 @@ int ChangeVolumeSoundMem(int volume, int handle);
 int ChangePanSoundMem(int pan, int handle);
 int SetLoopSamplePosSoundMem(int samplePosition, int handle);
 int DeleteSoundMem(int handle);
-int InitSoundMem();
+int InitSoundMem(int logOutFlag = 0);
 
 // Operating system.
 void PostQuitMessage(int exitCode);
