@@ -22,6 +22,8 @@ public:
     static int PromptAlpha(int timer);
 
 private:
+    void DrawMenu();
+
     int timer = -1;
     int mode = 0;
     int cursor = 0;

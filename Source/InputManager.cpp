@@ -1,0 +1,152 @@
+#include "InputManager.h"
+
+#include <cstdio>
+
+#include "DxLib.h"
+
+namespace {
+
+bool ValidKey(int key) {
+    return key >= 0 && key < InputManager::KeyCount;
+}
+
+// The reset chord on the pad: down with the third and the fifth to eighth buttons.
+constexpr int kPadResetChord = 0xF41;
+
+} // namespace
+
+InputManager& InputManager::Instance() {
+    static InputManager instance;
+    return instance;
+}
+
+void InputManager::InitializeData() {
+    for (int i = 0; i < KeyCount; ++i) {
+        keyFrames[i] = 0;
+        emulateKeyFrames[i] = 0;
+    }
+    padBits.clear();
+    padBits[KEY_INPUT_Z] = PAD_INPUT_1;
+    padBits[KEY_INPUT_X] = PAD_INPUT_2;
+    padBits[KEY_INPUT_ESCAPE] = PAD_INPUT_9;
+    padBits[KEY_INPUT_UP] = PAD_INPUT_UP;
+    padBits[KEY_INPUT_DOWN] = PAD_INPUT_DOWN;
+    padBits[KEY_INPUT_LEFT] = PAD_INPUT_LEFT;
+    padBits[KEY_INPUT_RIGHT] = PAD_INPUT_RIGHT;
+}
+
+void InputManager::Update() {
+    GetHitKeyStateAll(reinterpret_cast<char*>(keyState));
+    padState = GetJoypadInputState(DX_INPUT_PAD1);
+    for (const auto& [key, bit] : padBits) {
+        if ((padState & bit) != 0) {
+            keyState[key] = static_cast<unsigned char>(keyState[key] + 1);
+        }
+    }
+    for (int i = 0; i < KeyCount; ++i) {
+        keyFrames[i] = keyState[i] != 0 ? keyFrames[i] + 1 : 0;
+    }
+
+    if (!emulating) {
+        return;
+    }
+    emulateFrame += 1;
+    for (int i = emulateEventIndex; i < emulateEventCount; ++i) {
+        const EmulateEvent& event = emulateEvents[static_cast<size_t>(i)];
+        if (event.frame > emulateFrame) {
+            break;
+        }
+        if (event.frame == emulateFrame) {
+            // A key code outside the table is consumed like any event but changes no key.
+            if (ValidKey(event.key)) {
+                emulateKeyState[event.key] = static_cast<unsigned char>(event.state & 0xFF);
+            }
+            emulateEventIndex = i;
+        }
+    }
+    for (int i = 0; i < KeyCount; ++i) {
+        emulateKeyFrames[i] = emulateKeyState[i] != 0 ? emulateKeyFrames[i] + 1 : 0;
+    }
+    if (emulateEventIndex == emulateEventCount - 1) {
+        emulating = false;
+    }
+}
+
+bool InputManager::KeyPressed(int key) const {
+    if (!ValidKey(key)) {
+        return false;
+    }
+    return (emulating ? emulateKeyFrames[key] : keyFrames[key]) >= 1;
+}
+
+bool InputManager::KeyPressedOnce(int key) const {
+    if (!ValidKey(key)) {
+        return false;
+    }
+    return (emulating ? emulateKeyFrames[key] : keyFrames[key]) == 1;
+}
+
+bool InputManager::KeyPressedOnce_Actual(int key) const {
+    return ValidKey(key) && keyFrames[key] == 1;
+}
+
+bool InputManager::GetResetRequestStatus() const {
+    if (keyFrames[KEY_INPUT_E] > 0 && keyFrames[KEY_INPUT_S] > 0 && keyFrames[KEY_INPUT_C] > 0) {
+        return true;
+    }
+    return (padState & kPadResetChord) == kPadResetChord;
+}
+
+bool InputManager::LoadEmulateFile(const char* path) {
+    emulateEvents.clear();
+    emulateEventCount = 0;
+
+    const int file = FileRead_open(path, 0);
+    if (file == 0 || file == -1) {
+        return false;
+    }
+
+    char line[256];
+    int count = 0;
+    if (FileRead_gets(line, sizeof line, file) < 0 || std::sscanf(line, "%d", &count) != 1 || count < 0) {
+        // No usable count: no events, as for a count of 0.
+        count = 0;
+    }
+
+    // Events past the last line repeat the last event read, in its frame. Copies of it change
+    // nothing the playback does (they apply together and end it in that frame), so only the
+    // events actually read are kept: a count far beyond the file costs no memory.
+    EmulateEvent event;
+    bool endOfFile = false;
+    for (int i = 0; i < count && !endOfFile; ++i) {
+        line[0] = '\0';
+        if (FileRead_gets(line, sizeof line, file) < 0) {
+            endOfFile = true;
+            if (!emulateEvents.empty()) {
+                break;
+            }
+            // Not one event line: a single event of the starting values 0 stands for them all.
+        } else {
+            // A field the line does not give keeps the previous event's value.
+            std::sscanf(line, "%d,%d,%d,", &event.frame, &event.key, &event.state);
+        }
+        emulateEvents.push_back(event);
+    }
+    emulateEventCount = static_cast<int>(emulateEvents.size());
+
+    FileRead_close(file);
+    return true;
+}
+
+void InputManager::StartEmulate() {
+    emulating = true;
+    emulateFrame = -1;
+    emulateEventIndex = 0;
+    for (unsigned char& state : emulateKeyState) {
+        state = 0;
+    }
+}
+
+void InputManager::EndEmulate() {
+    emulating = false;
+}
