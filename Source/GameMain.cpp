@@ -32,16 +32,7 @@ void PrepareScreenAndFont() {
     SetMainWindowText("EXBrisel - 初期化中...70% (バックバッファ準備中)");
     SetDrawScreen(DX_SCREEN_BACK);
     SetBackgroundColor(0, 0, 0);
-    if constexpr (kBrisel) {
-        ChangeFont("HGP創英角ﾎﾟｯﾌﾟ体", DX_CHARSET_DEFAULT);
-    } else {
-        EXT_FileRead_SetCharSet(DX_FILEREAD_CHARSET_SHIFTJIS);
-        EXT_MapFontFileToName("/Library/Fonts/Arial Unicode.ttf", "Arial", 3, 0, 1.0, 1.0);
-        ChangeFont("Arial", DX_CHARSET_DEFAULT);
-    }
-    ChangeFontType(DX_FONTTYPE_EDGE);
-    SetFontSize(18);
-    SetFontThickness(4);
+    SetUpDefaultFont();
     SetMainWindowText("EXBrisel - 初期化中...85% (グラフィック, サウンド準備中)");
 }
 
@@ -57,6 +48,20 @@ void RunFrames(SceneManager& sceneManager) {
 }
 
 } // namespace
+
+void SetUpDefaultFont() {
+    if constexpr (kBrisel) {
+        ChangeFont("HGP創英角ﾎﾟｯﾌﾟ体", DX_CHARSET_DEFAULT);
+    } else {
+        // Data files are Shift-JIS; the platform converts them for this UTF-8 build.
+        EXT_FileRead_SetCharSet(DX_FILEREAD_CHARSET_SHIFTJIS);
+        EXT_MapFontFileToName("/Library/Fonts/Arial Unicode.ttf", "Arial", 3, 0, 1.0, 1.0);
+        ChangeFont("Arial", DX_CHARSET_DEFAULT);
+    }
+    ChangeFontType(DX_FONTTYPE_EDGE);
+    SetFontSize(18);
+    SetFontThickness(4);
+}
 
 int ProcessLoop() {
     if (ProcessMessage() != 0) {
