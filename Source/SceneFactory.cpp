@@ -1,4 +1,5 @@
 // The one place that knows every kind of scene: add a scene here when it exists.
+#include "EndingScene.h"
 #include "OpeningScene.h"
 #include "SceneManager.h"
 
@@ -14,10 +15,11 @@ Scene* SceneManager::CreateScene(SceneType type) {
         lastAttractScene = 6;
         // Temporary: the title stands in for the demonstration until it exists.
         return new OpeningScene(this);
+    case SceneType_Ending:
+        return new EndingScene(this);
     case SceneType_Level:
     case SceneType_LevelHard:
     case SceneType_LevelUnlimited:
-    case SceneType_Ending:
     case SceneType_ClumsyDemo:
     case SceneType_Tutorial:
         // Temporary: the title stands in for the scenes that do not exist yet.
