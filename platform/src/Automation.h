@@ -1,0 +1,43 @@
+// The automation settings in force: the environment read at DxLib_Init (or at the first call
+// that needs them), overridden by what PlatformAutomation's setters chose.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PlatformAutomation.h"
+
+namespace Platform {
+
+struct AutomationSettings {
+    bool headless = false;
+    bool unpaced = false;
+    long frameLimit = 0; // <= 0: none
+    bool seedOverride = false;
+    int seed = 0;
+    std::string inputScript;
+    std::vector<std::pair<long, std::string>> screenshots;
+    std::string traceFile;
+    bool traceCapture = false;
+};
+
+const AutomationSettings& Automation();
+// Reads the environment again (DxLib_Init does so).
+void ReloadAutomationEnvironment();
+
+// The encoding the linked encoding library fixes (encoding_sjis.cpp or encoding_utf8.cpp).
+PlatformAutomation::TextEncoding LinkedTextEncoding();
+// Brisel's flavour (Shift-JIS texts) also paces ScreenFlip and pauses while the window is inactive.
+bool IsPacedFlavour();
+
+} // namespace Platform
+
+namespace Platform {
+// Drops every programmatic override (PlatformAutomation::Reset).
+void ResetAutomationOverrides();
+// Closes the trace file and drops captured lines.
+void ResetTrace();
+// Writes buffered trace lines out.
+void FlushTrace();
+} // namespace Platform

@@ -1,0 +1,53 @@
+// The state graphics.cpp and draw.cpp share: images and screens by handle, the draw target and
+// the draw settings.
+#pragma once
+
+#include <SDL.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Platform::Graphics {
+
+using TexturePtr = std::shared_ptr<SDL_Texture>;
+
+// One image handle: a texture (shared by the pieces of one LoadDivGraph) and its part of it.
+struct Image {
+    TexturePtr texture;
+    SDL_Rect source{};
+    bool screen = false;   // a MakeScreen target
+    bool hasAlpha = false; // transparent pixels possible
+};
+
+struct State {
+    SDL_Renderer* renderer = nullptr;
+    TexturePtr backBuffer;
+    int width = 0;
+    int height = 0;
+    std::vector<std::optional<Image>> images; // by handle; 0 unused, handles never reused
+
+    int drawScreen = -2;
+    SDL_Texture* target = nullptr;
+    int targetWidth = 0;
+    int targetHeight = 0;
+    SDL_Rect clip{};
+
+    int blendMode = 0;
+    int blendValue = 255;
+    int brightRed = 255, brightGreen = 255, brightBlue = 255;
+    std::vector<SDL_Rect> scratchRects; // circle rows, kept between draws
+};
+
+State& GetState();
+// The background colour outlives DxLib_End (it may be set before DxLib_Init).
+struct BackgroundColour {
+    Uint8 red = 0, green = 0, blue = 0;
+};
+BackgroundColour& Background();
+
+Image* FindImage(int handle);
+// Selects the target of drawScreen in the renderer and applies the clip rectangle.
+void SelectTarget(State& state);
+TexturePtr MakeTexture(SDL_Texture* texture);
+
+} // namespace Platform::Graphics

@@ -1,0 +1,24 @@
+// PNG decoding and encoding over libpng.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0xAARRGGBB, row by row
+};
+
+// Decodes any PNG (palette, grey, 16-bit, interlaced) to 8-bit ARGB. On failure reason says why.
+bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& reason);
+bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& image, std::string& reason);
+
+// Writes 0xAARRGGBB pixels as an 8-bit RGB PNG (alpha dropped: screenshots are opaque).
+bool WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height);
+
+} // namespace Platform

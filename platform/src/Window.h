@@ -1,0 +1,10 @@
+// What the window and frame loop tell the other parts of the platform.
+#pragma once
+
+namespace Platform {
+
+// The number of ScreenFlip calls since DxLib_Init.
+long FlipCount();
+bool IsInitialized();
+
+} // namespace Platform

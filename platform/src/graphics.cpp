@@ -1,0 +1,336 @@
+// The back buffer, off-screen screens and loaded images, addressed by handle.
+#include "DxLib.h"
+#include "Graphics.h"
+#include "GraphicsState.h"
+#include "PlatformInternal.h"
+#include "PngCodec.h"
+#include "TraceArgs.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Platform::Graphics {
+
+// The largest screen MakeScreen creates; far above the game's 640 x 480.
+constexpr int kMaxScreenSize = 8192;
+
+State& GetState() {
+    static State state;
+    return state;
+}
+
+BackgroundColour& Background() {
+    static BackgroundColour colour;
+    return colour;
+}
+
+TexturePtr MakeTexture(SDL_Texture* texture) {
+    if (!texture) return nullptr;
+    return TexturePtr(texture, SDL_DestroyTexture);
+}
+
+Image* FindImage(int handle) {
+    State& state = GetState();
+    if (handle <= 0 || static_cast<std::size_t>(handle) >= state.images.size()) return nullptr;
+    auto& slot = state.images[handle];
+    return slot ? &*slot : nullptr;
+}
+
+void SelectTarget(State& state) {
+    if (!state.renderer) return;
+    Image* screen = state.drawScreen == DX_SCREEN_BACK ? nullptr : FindImage(state.drawScreen);
+    SDL_Texture* target = screen ? screen->texture.get() : state.backBuffer.get();
+    if (!screen) state.drawScreen = DX_SCREEN_BACK;
+    if (SDL_GetRenderTarget(state.renderer) != target) SDL_SetRenderTarget(state.renderer, target);
+    state.target = target;
+    SDL_QueryTexture(target, nullptr, nullptr, &state.targetWidth, &state.targetHeight);
+    SDL_Rect clip = state.clip;
+    if (clip.w <= 0 || clip.h <= 0) clip = SDL_Rect{0, 0, 0, 0};
+    SDL_RenderSetClipRect(state.renderer, &clip);
+}
+
+namespace {
+
+void ResetClip(State& state) {
+    state.clip = SDL_Rect{0, 0, state.targetWidth, state.targetHeight};
+}
+
+// A screen target of the given size, cleared to opaque black (or transparent when it has alpha).
+TexturePtr CreateScreenTexture(State& state, int width, int height, bool alpha) {
+    TexturePtr texture = MakeTexture(
+        SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!texture) return nullptr;
+    SDL_SetRenderTarget(state.renderer, texture.get());
+    SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, alpha ? 0 : 255);
+    SDL_RenderClear(state.renderer);
+    return texture;
+}
+
+int AddImage(Image image) {
+    State& state = GetState();
+    state.images.push_back(std::move(image));
+    return static_cast<int>(state.images.size() - 1);
+}
+
+TexturePtr TextureFromFile(const char* path, int* width, int* height) {
+    State& state = GetState();
+    DecodedImage decoded;
+    std::string reason;
+    if (!DecodePngFile(PathForFileSystem(path), decoded, reason)) {
+        ReportFileError(path, reason.c_str());
+        return nullptr;
+    }
+    TexturePtr texture = MakeTexture(SDL_CreateTexture(
+        state.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, decoded.width, decoded.height));
+    if (!texture ||
+        SDL_UpdateTexture(texture.get(), nullptr, decoded.pixels.data(), decoded.width * 4) != 0) {
+        ReportFileError(path, SDL_GetError());
+        return nullptr;
+    }
+    *width = decoded.width;
+    *height = decoded.height;
+    return texture;
+}
+
+} // namespace
+
+bool Start(SDL_Renderer* renderer, int width, int height) {
+    State& state = GetState();
+    state = State{};
+    state.renderer = renderer;
+    state.images.resize(1);
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    state.backBuffer = CreateScreenTexture(state, width, height, false);
+    if (!state.backBuffer) {
+        state = State{};
+        return false;
+    }
+    state.width = width;
+    state.height = height;
+    state.drawScreen = DX_SCREEN_BACK;
+    SelectTarget(state);
+    ResetClip(state);
+    SelectTarget(state);
+    return true;
+}
+
+void Stop() {
+    State& state = GetState();
+    if (state.renderer) SDL_SetRenderTarget(state.renderer, nullptr);
+    state = State{};
+}
+
+void ReleaseImages() {
+    State& state = GetState();
+    if (!state.renderer) return;
+    bool onScreen = state.drawScreen != DX_SCREEN_BACK;
+    SDL_SetRenderTarget(state.renderer, state.backBuffer.get());
+    for (auto& slot : state.images)
+        slot.reset();
+    state.drawScreen = DX_SCREEN_BACK;
+    state.target = nullptr;
+    if (onScreen) {
+        state.targetWidth = state.width;
+        state.targetHeight = state.height;
+        ResetClip(state);
+    }
+    SelectTarget(state);
+}
+
+bool ResizeBackBuffer(int width, int height) {
+    State& state = GetState();
+    if (!state.renderer) return false;
+    TexturePtr buffer = CreateScreenTexture(state, width, height, false);
+    if (!buffer) {
+        SelectTarget(state);
+        return false;
+    }
+    SDL_SetRenderTarget(state.renderer, nullptr);
+    SDL_RenderSetLogicalSize(state.renderer, width, height);
+    state.backBuffer = std::move(buffer);
+    state.width = width;
+    state.height = height;
+    if (state.drawScreen == DX_SCREEN_BACK) {
+        state.targetWidth = width;
+        state.targetHeight = height;
+        ResetClip(state);
+    }
+    SelectTarget(state);
+    return true;
+}
+
+void Present() {
+    State& state = GetState();
+    if (!state.renderer) return;
+    SDL_SetRenderTarget(state.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(state.renderer);
+    SDL_SetTextureBlendMode(state.backBuffer.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(state.backBuffer.get(), 255, 255, 255);
+    SDL_RenderCopy(state.renderer, state.backBuffer.get(), nullptr, nullptr);
+    SDL_RenderPresent(state.renderer);
+    SelectTarget(state);
+}
+
+bool ReadBackBuffer(std::vector<std::uint32_t>& pixels, int* width, int* height) {
+    State& state = GetState();
+    if (!state.renderer) return false;
+    pixels.resize(static_cast<std::size_t>(state.width) * state.height);
+    SDL_SetRenderTarget(state.renderer, state.backBuffer.get());
+    int result = SDL_RenderReadPixels(state.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                      state.width * 4);
+    SelectTarget(state);
+    *width = state.width;
+    *height = state.height;
+    return result == 0;
+}
+
+SDL_Renderer* Renderer() {
+    return GetState().renderer;
+}
+
+} // namespace Platform::Graphics
+
+using namespace Platform::Graphics;
+
+int SetDrawScreen(int screen) {
+    if (Platform::TraceEnabled()) Platform::Trace("SetDrawScreen", Platform::TraceArgs().Int(screen).Str());
+    State& state = GetState();
+    if (!state.renderer) return -1;
+    if (screen != DX_SCREEN_BACK) {
+        Image* image = FindImage(screen);
+        if (!image || !image->screen) return -1;
+    }
+    state.drawScreen = screen;
+    SelectTarget(state);
+    ResetClip(state);
+    SelectTarget(state);
+    return 0;
+}
+
+int MakeScreen(int width, int height, int useAlphaChannel) {
+    State& state = GetState();
+    int handle = -1;
+    if (state.renderer && width > 0 && height > 0 && width <= kMaxScreenSize && height <= kMaxScreenSize) {
+        TexturePtr texture = CreateScreenTexture(state, width, height, useAlphaChannel != 0);
+        SelectTarget(state);
+        if (texture) {
+            handle = AddImage(Image{texture, SDL_Rect{0, 0, width, height}, true, useAlphaChannel != 0});
+        }
+    }
+    if (Platform::TraceEnabled()) {
+        Platform::Trace(
+            "MakeScreen",
+            Platform::TraceArgs().Int(width).Int(height).Int(useAlphaChannel).Word("->").Int(handle).Str());
+    }
+    return handle;
+}
+
+int LoadGraph(const char* path) {
+    State& state = GetState();
+    int handle = -1;
+    if (state.renderer && path) {
+        int width = 0, height = 0;
+        if (TexturePtr texture = TextureFromFile(path, &width, &height)) {
+            handle = AddImage(Image{texture, SDL_Rect{0, 0, width, height}, false, true});
+        }
+    }
+    if (Platform::TraceEnabled()) {
+        Platform::Trace("LoadGraph", Platform::TraceArgs().Text(path).Word("->").Int(handle).Str());
+    }
+    return handle;
+}
+
+int LoadDivGraph(const char* path, int count, int xCount, int yCount, int width, int height, int* handles) {
+    State& state = GetState();
+    bool ok = false;
+    bool shapeValid = path && handles && count > 0 && xCount > 0 && yCount > 0 && width > 0 && height > 0 &&
+                      static_cast<long long>(xCount) * yCount >= count;
+    if (state.renderer && shapeValid) {
+        int imageWidth = 0, imageHeight = 0;
+        if (TexturePtr texture = TextureFromFile(path, &imageWidth, &imageHeight)) {
+            if (static_cast<long long>(xCount) * width > imageWidth ||
+                static_cast<long long>(yCount) * height > imageHeight) {
+                Platform::ReportFileError(path, "image is smaller than the requested grid of pieces");
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    SDL_Rect source{(i % xCount) * width, (i / xCount) * height, width, height};
+                    handles[i] = AddImage(Image{texture, source, false, true});
+                }
+                ok = true;
+            }
+        }
+    }
+    if (!ok && handles && count > 0) std::fill(handles, handles + count, -1);
+    if (Platform::TraceEnabled()) {
+        Platform::TraceArgs args;
+        args.Text(path).Int(count).Int(xCount).Int(yCount).Int(width).Int(height).Word("->");
+        if (ok) {
+            for (int i = 0; i < count; ++i)
+                args.Int(handles[i]);
+        } else {
+            args.Int(-1);
+        }
+        Platform::Trace("LoadDivGraph", args.Str());
+    }
+    return ok ? 0 : -1;
+}
+
+int DeleteGraph(int handle, int) {
+    State& state = GetState();
+    Image* image = FindImage(handle);
+    if (!image) return -1;
+    bool wasTarget = image->screen && state.drawScreen == handle;
+    state.images[handle].reset();
+    if (wasTarget) {
+        state.drawScreen = DX_SCREEN_BACK;
+        state.targetWidth = state.width;
+        state.targetHeight = state.height;
+        ResetClip(state);
+        SelectTarget(state);
+    }
+    return 0;
+}
+
+int InitGraph(int) {
+    if (!GetState().renderer) return -1;
+    ReleaseImages();
+    return 0;
+}
+
+int SetBackgroundColor(int red, int green, int blue) {
+    BackgroundColour& colour = Background();
+    colour.red = static_cast<Uint8>(std::clamp(red, 0, 255));
+    colour.green = static_cast<Uint8>(std::clamp(green, 0, 255));
+    colour.blue = static_cast<Uint8>(std::clamp(blue, 0, 255));
+    return 0;
+}
+
+int ClearDrawScreen(const void*) {
+    State& state = GetState();
+    if (!state.renderer) return -1;
+    const BackgroundColour& colour = Background();
+    SDL_RenderSetClipRect(state.renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(state.renderer, colour.red, colour.green, colour.blue, 255);
+    int result = SDL_RenderClear(state.renderer);
+    SelectTarget(state);
+    return result == 0 ? 0 : -1;
+}
+
+int SetDrawArea(int x1, int y1, int x2, int y2) {
+    if (Platform::TraceEnabled()) {
+        Platform::Trace("SetDrawArea", Platform::TraceArgs().Int(x1).Int(y1).Int(x2).Int(y2).Str());
+    }
+    State& state = GetState();
+    if (!state.renderer) return -1;
+    int left = std::clamp(x1, 0, state.targetWidth);
+    int top = std::clamp(y1, 0, state.targetHeight);
+    int right = std::clamp(x2, 0, state.targetWidth);
+    int bottom = std::clamp(y2, 0, state.targetHeight);
+    state.clip = SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SelectTarget(state);
+    return 0;
+}

@@ -1,0 +1,159 @@
+#include "PngCodec.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+
+namespace Platform {
+namespace {
+
+// Images larger than this are refused rather than allocated (no picture of the game comes close).
+constexpr png_uint_32 kMaxDimension = 8192;
+
+struct ErrorSink {
+    char message[160] = "";
+};
+
+void OnError(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
+    std::snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+struct MemoryReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t offset;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->offset) png_error(png, "file ends early (truncated)");
+    std::memcpy(out, reader->data + reader->offset, length);
+    reader->offset += length;
+}
+
+// Everything libpng may jump out of lives in here, with no C++ objects created after setjmp.
+bool Decode(png_structp png, png_infop info, DecodedImage& image, std::vector<png_bytep>& rows,
+            ErrorSink& sink) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, kMaxDimension, kMaxDimension);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png); // B G R A in memory: 0xAARRGGBB as a little-endian word
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) {
+        std::snprintf(sink.message, sizeof sink.message, "unsupported pixel layout");
+        return false;
+    }
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.pixels.resize(static_cast<std::size_t>(width) * height);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(y) * width);
+    }
+    png_read_image(png, rows.data());
+    return true;
+}
+
+bool DecodeWith(void (*setup)(png_structp, void*), void* source, DecodedImage& image, std::string& reason) {
+    ErrorSink sink;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        reason = "out of memory";
+        return false;
+    }
+    setup(png, source);
+    std::vector<png_bytep> rows;
+    bool ok = Decode(png, info, image, rows, sink);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) {
+        image = DecodedImage{};
+        reason = std::string("not a readable PNG: ") + sink.message;
+    }
+    return ok;
+}
+
+bool HasPngSignature(const std::uint8_t* data, std::size_t size) {
+    return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
+}
+
+} // namespace
+
+bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& image, std::string& reason) {
+    if (!HasPngSignature(data, size)) {
+        reason = "not a PNG file";
+        return false;
+    }
+    MemoryReader reader{data, size, 0};
+    return DecodeWith([](png_structp png, void* source) { png_set_read_fn(png, source, ReadFromMemory); },
+                      &reader, image, reason);
+}
+
+bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& reason) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError) {
+        reason = "cannot be read";
+        return false;
+    }
+    return DecodePngMemory(bytes.data(), bytes.size(), image, reason);
+}
+
+bool WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    ErrorSink sink;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+    bool ok = png && info;
+    if (ok) {
+        if (setjmp(png_jmpbuf(png))) {
+            ok = false;
+        } else {
+            png_init_io(png, file);
+            png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png, info);
+            for (int y = 0; y < height; ++y) {
+                const std::uint32_t* src = pixels + static_cast<std::size_t>(y) * width;
+                for (int x = 0; x < width; ++x) {
+                    row[x * 3 + 0] = static_cast<png_byte>(src[x] >> 16);
+                    row[x * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
+                    row[x * 3 + 2] = static_cast<png_byte>(src[x]);
+                }
+                png_write_row(png, row.data());
+            }
+            png_write_end(png, nullptr);
+        }
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
+}
+
+} // namespace Platform

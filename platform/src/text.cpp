@@ -1,0 +1,226 @@
+// The one default font and text drawing over SDL_ttf.
+#include "DxLib.h"
+#include "FontResolver.h"
+#include "Graphics.h"
+#include "GraphicsState.h"
+#include "PlatformInternal.h"
+#include "Text.h"
+#include "TextCache.h"
+#include "TraceArgs.h"
+
+#include <SDL_ttf.h>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace Platform::Text {
+namespace {
+
+constexpr int kDefaultFontSize = 16;
+constexpr int kDefaultThickness = 6;
+constexpr std::size_t kCachedTexts = 256;
+constexpr int kEdgeSize = 1;
+
+struct Settings {
+    std::string family; // UTF-8
+    int size = kDefaultFontSize;
+    int thickness = kDefaultThickness;
+    int type = DX_FONTTYPE_NORMAL;
+    std::map<std::string, std::string> mappedFiles;
+};
+
+struct TextState {
+    Settings settings;
+    bool started = false;
+    bool fontsReady = false; // fonts opened for the current settings (or failed to)
+    std::string resolvedFamily;
+    std::string fontFile;
+    TTF_Font* glyphFont = nullptr;
+    TTF_Font* edgeFont = nullptr; // a second font object: setting an outline flushes SDL_ttf's glyph cache
+    TextCache cache{kCachedTexts};
+    std::string utf8; // scratch
+    std::array<char, 4096> formatted{};
+};
+
+TextState& GetText() {
+    static TextState state;
+    return state;
+}
+
+void CloseFonts(TextState& state) {
+    state.cache.Clear();
+    if (state.glyphFont) TTF_CloseFont(state.glyphFont);
+    if (state.edgeFont) TTF_CloseFont(state.edgeFont);
+    state.glyphFont = nullptr;
+    state.edgeFont = nullptr;
+    state.fontsReady = false;
+}
+
+void SettingsChanged() {
+    CloseFonts(GetText());
+}
+
+bool EnsureFonts(TextState& state) {
+    if (state.fontsReady) return state.glyphFont != nullptr;
+    state.fontsReady = true;
+    if (state.fontFile.empty() || state.resolvedFamily != state.settings.family) {
+        state.fontFile = ResolveFontFile(state.settings.family, state.settings.mappedFiles);
+        state.resolvedFamily = state.settings.family;
+    }
+    if (state.fontFile.empty()) {
+        std::fprintf(stderr, "exbplatform: no font found for \"%s\"\n", state.settings.family.c_str());
+        return false;
+    }
+    int size = state.settings.size > 0 ? state.settings.size : kDefaultFontSize;
+    state.glyphFont = TTF_OpenFont(state.fontFile.c_str(), size);
+    if (!state.glyphFont) {
+        ReportFileError(state.fontFile.c_str(), TTF_GetError());
+        return false;
+    }
+    state.edgeFont = TTF_OpenFont(state.fontFile.c_str(), size);
+    if (state.edgeFont) TTF_SetFontOutline(state.edgeFont, kEdgeSize);
+    return true;
+}
+
+std::shared_ptr<SDL_Texture> RenderWhite(TTF_Font* font, const std::string& utf8, int* width, int* height) {
+    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(Graphics::Renderer(), surface);
+    *width = surface->w;
+    *height = surface->h;
+    SDL_FreeSurface(surface);
+    return Graphics::MakeTexture(texture);
+}
+
+const RenderedText* Rendered(TextState& state, std::string_view text) {
+    if (const RenderedText* hit = state.cache.Find(text)) return hit;
+    state.utf8.assign(GameTextToUtf8(std::string(text).c_str()));
+    RenderedText rendered;
+    rendered.glyphs = RenderWhite(state.glyphFont, state.utf8, &rendered.width, &rendered.height);
+    if (!rendered.glyphs) return nullptr;
+    if (state.settings.type == DX_FONTTYPE_EDGE && state.edgeFont) {
+        rendered.edge = RenderWhite(state.edgeFont, state.utf8, &rendered.edgeWidth, &rendered.edgeHeight);
+    }
+    return state.cache.Insert(text, std::move(rendered));
+}
+
+int DrawText(int x, int y, const char* text, unsigned int colour, unsigned int edgeColour) {
+    TextState& state = GetText();
+    if (!state.started || !text || !Graphics::Renderer()) return -1;
+    if (text[0] == '\0') return 0;
+    if (!EnsureFonts(state)) return -1;
+    const RenderedText* rendered = Rendered(state, text);
+    if (!rendered) return -1;
+    // The outline sits at (x, y); the glyphs lie inside it, one edge width in.
+    int inset = 0;
+    if (rendered->edge) {
+        Graphics::DrawTinted(rendered->edge.get(), SDL_Rect{0, 0, rendered->edgeWidth, rendered->edgeHeight},
+                             SDL_Rect{x, y, rendered->edgeWidth, rendered->edgeHeight}, edgeColour);
+        inset = kEdgeSize;
+    }
+    Graphics::DrawTinted(rendered->glyphs.get(), SDL_Rect{0, 0, rendered->width, rendered->height},
+                         SDL_Rect{x + inset, y + inset, rendered->width, rendered->height}, colour);
+    return 0;
+}
+
+} // namespace
+
+bool Start() {
+    TextState& state = GetText();
+    if (state.started) return true;
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "exbplatform: cannot start the font renderer: %s\n", TTF_GetError());
+        return false;
+    }
+    state.started = true;
+    return true;
+}
+
+void Stop() {
+    TextState& state = GetText();
+    CloseFonts(state);
+    if (state.started) TTF_Quit();
+    state.started = false;
+}
+
+void ResetSettings() {
+    TextState& state = GetText();
+    CloseFonts(state);
+    state.settings = Settings{};
+    state.fontFile.clear();
+    state.resolvedFamily.clear();
+}
+
+} // namespace Platform::Text
+
+using Platform::Text::GetText;
+
+int ChangeFont(const char* name, int) {
+    if (!name) return -1;
+    GetText().settings.family = Platform::GameTextToUtf8(name);
+    Platform::Text::SettingsChanged();
+    return 0;
+}
+
+int ChangeFontType(int fontType) {
+    GetText().settings.type = fontType;
+    Platform::Text::SettingsChanged();
+    return 0;
+}
+
+int SetFontSize(int size) {
+    GetText().settings.size = size;
+    Platform::Text::SettingsChanged();
+    return 0;
+}
+
+int SetFontThickness(int thickness) {
+    // Kept for completeness; glyphs are drawn at the font file's own weight.
+    GetText().settings.thickness = thickness;
+    return 0;
+}
+
+int DrawString(int x, int y, const char* text, unsigned int colour, unsigned int edgeColour) {
+    if (Platform::TraceEnabled()) {
+        Platform::Trace("DrawString",
+                        Platform::TraceArgs().Int(x).Int(y).Text(text).Int(colour).Int(edgeColour).Str());
+    }
+    return Platform::Text::DrawText(x, y, text, colour, edgeColour);
+}
+
+int DrawFormatString(int x, int y, unsigned int colour, const char* format, ...) {
+    if (!format) return -1;
+    auto& state = GetText();
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(state.formatted.data(), state.formatted.size(), format, args);
+    va_end(args);
+    if (Platform::TraceEnabled()) {
+        Platform::Trace("DrawFormatString",
+                        Platform::TraceArgs().Int(x).Int(y).Int(colour).Text(state.formatted.data()).Str());
+    }
+    return Platform::Text::DrawText(x, y, state.formatted.data(), colour, 0);
+}
+
+int GetDrawStringWidth(const char* text, int length) {
+    auto& state = GetText();
+    if (!text || length < 0 || !state.started || !Platform::Text::EnsureFonts(state)) return -1;
+    std::size_t bytes = strnlen(text, static_cast<std::size_t>(length));
+    std::string utf8 = Platform::GameTextToUtf8(std::string(text, bytes).c_str());
+    int width = 0;
+    if (TTF_SizeUTF8(state.glyphFont, utf8.c_str(), &width, nullptr) != 0) return -1;
+    return width;
+}
+
+int EXT_MapFontFileToName(const char* path, const char* name, int, int, double, double) {
+    if (!path || !name) return -1;
+    std::string file = Platform::PathForFileSystem(path);
+    std::FILE* probe = std::fopen(file.c_str(), "rb");
+    if (!probe) return -1; // e.g. a path of another system: the name then resolves as any family would
+    std::fclose(probe);
+    GetText().settings.mappedFiles[Platform::GameTextToUtf8(name)] = file;
+    Platform::Text::SettingsChanged();
+    GetText().resolvedFamily.clear();
+    GetText().fontFile.clear();
+    return 0;
+}

@@ -1,0 +1,309 @@
+// Start-up and shut-down, the window, the frame flip and its pacing, and message processing.
+#include "Automation.h"
+#include "DxLib.h"
+#include "Files.h"
+#include "FramePacer.h"
+#include "Graphics.h"
+#include "GraphicsState.h"
+#include "Input.h"
+#include "PlatformInternal.h"
+#include "PngCodec.h"
+#include "Random.h"
+#include "Text.h"
+#include "TraceArgs.h"
+#include "Window.h"
+#include "sound/SoundSystem.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+namespace Platform {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kMaxWindowSize = 8192;
+
+struct WindowState {
+    // Chosen before or after start-up; kept across DxLib_End.
+    bool windowed = true;
+    int width = 640;
+    int height = 480;
+    std::string title;
+    bool quitRequested = false;
+
+    // While started.
+    bool initialized = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool closed = false;
+    bool focused = true;
+    long flips = 0;
+    FramePacer pacer{kFramesPerSecond};
+    std::vector<std::uint32_t> screenshotPixels;
+};
+
+WindowState& GetWindow() {
+    static WindowState state;
+    return state;
+}
+
+void HandleEvent(WindowState& state, const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        state.closed = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) state.closed = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.focused = false;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) state.focused = true;
+        break;
+    default:
+        Input::HandleEvent(event);
+    }
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool headless) {
+    if (!headless) {
+        if (SDL_Renderer* renderer =
+                SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)) {
+            return renderer;
+        }
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+void TakeScreenshots(WindowState& state) {
+    for (const auto& [frame, path] : Automation().screenshots) {
+        if (frame != state.flips) continue;
+        int width = 0, height = 0;
+        if (!Graphics::ReadBackBuffer(state.screenshotPixels, &width, &height) ||
+            !WritePngFile(path, state.screenshotPixels.data(), width, height)) {
+            std::fprintf(stderr, "exbplatform: %s: cannot write the screenshot\n", path.c_str());
+        }
+    }
+}
+
+void ApplyWindowMode(WindowState& state) {
+    SDL_SetWindowFullscreen(state.window, state.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (state.windowed) SDL_SetWindowSize(state.window, state.width, state.height);
+}
+
+} // namespace
+
+long FlipCount() {
+    return GetWindow().flips;
+}
+
+bool IsInitialized() {
+    return GetWindow().initialized;
+}
+
+} // namespace Platform
+
+using Platform::GetWindow;
+using Platform::WindowState;
+
+int DxLib_Init() {
+    WindowState& state = GetWindow();
+    if (state.initialized) return 0;
+    Platform::ReloadAutomationEnvironment();
+    bool headless = Platform::IsHeadless();
+    if (headless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (headless ? 0 : SDL_INIT_GAMECONTROLLER);
+    if (SDL_Init(systems) != 0) {
+        std::fprintf(stderr, "exbplatform: cannot start SDL: %s\n", SDL_GetError());
+        return -1;
+    }
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (state.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    state.window = SDL_CreateWindow(state.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    state.width, state.height, flags);
+    state.renderer = state.window ? Platform::CreateRenderer(state.window, headless) : nullptr;
+    if (!state.renderer || !Platform::Graphics::Start(state.renderer, state.width, state.height)) {
+        std::fprintf(stderr, "exbplatform: cannot create the window: %s\n", SDL_GetError());
+        if (state.renderer) SDL_DestroyRenderer(state.renderer);
+        if (state.window) SDL_DestroyWindow(state.window);
+        state.renderer = nullptr;
+        state.window = nullptr;
+        SDL_Quit();
+        return -1;
+    }
+    Platform::Text::Start();
+    Platform::Input::Start(!headless);
+    SoundSystem::Initialize(headless);
+    state.closed = false;
+    state.focused = true;
+    state.flips = 0;
+    state.initialized = true;
+    const std::string& script = Platform::Automation().inputScript;
+    if (!script.empty()) Platform::Input::LoadScript(script);
+    state.pacer.Start(Platform::MonotonicNs());
+    return 0;
+}
+
+int DxLib_End() {
+    WindowState& state = GetWindow();
+    if (!state.initialized) return -1;
+    SoundSystem::Shutdown();
+    Platform::Files::CloseAll();
+    Platform::Input::Stop();
+    Platform::Text::Stop();
+    Platform::Graphics::Stop();
+    SDL_DestroyRenderer(state.renderer);
+    SDL_DestroyWindow(state.window);
+    state.renderer = nullptr;
+    state.window = nullptr;
+    SDL_Quit();
+    state.initialized = false;
+    Platform::FlushTrace();
+    return 0;
+}
+
+int ProcessMessage() {
+    WindowState& state = GetWindow();
+    if (!state.initialized) return -1;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Platform::HandleEvent(state, event);
+    // Brisel stands still in the background: wait here until the window is active again.
+    if (Platform::IsPacedFlavour() && !Platform::IsHeadless()) {
+        while (!state.focused && !state.closed && !state.quitRequested && SDL_WaitEvent(&event)) {
+            Platform::HandleEvent(state, event);
+        }
+    }
+    if (state.closed || state.quitRequested) return -1;
+    long limit = Platform::Automation().frameLimit;
+    if (limit > 0 && state.flips >= limit) return -1;
+    return 0;
+}
+
+int ScreenFlip() {
+    WindowState& state = GetWindow();
+    if (!state.initialized) return -1;
+    Platform::TakeScreenshots(state);
+    if (!Platform::IsHeadless()) Platform::Graphics::Present();
+    ++state.flips;
+    Platform::Input::OnFlip(state.flips);
+    if (Platform::IsPacedFlavour() && !Platform::Automation().unpaced) {
+        std::int64_t due = state.pacer.NextDeadline(Platform::MonotonicNs());
+        Platform::SleepUntilNs(due);
+    }
+    return 0;
+}
+
+int WaitTimer(int milliseconds) {
+    if (milliseconds <= 0 || Platform::Automation().unpaced) return 0;
+    SDL_Delay(static_cast<Uint32>(milliseconds));
+    return 0;
+}
+
+int SetMainWindowText(const char* text) {
+    if (Platform::TraceEnabled())
+        Platform::Trace("SetMainWindowText", Platform::TraceArgs().Text(text).Str());
+    if (!text) return -1;
+    WindowState& state = GetWindow();
+    state.title = Platform::GameTextToUtf8(text);
+    if (state.window) SDL_SetWindowTitle(state.window, state.title.c_str());
+    return 0;
+}
+
+int ChangeWindowMode(int windowFlag) {
+    if (Platform::TraceEnabled())
+        Platform::Trace("ChangeWindowMode", Platform::TraceArgs().Int(windowFlag).Str());
+    WindowState& state = GetWindow();
+    state.windowed = windowFlag != 0;
+    if (!state.initialized) return 0;
+    // As on the original platform, a mode change loses every image and screen; the game reloads them.
+    Platform::Graphics::ReleaseImages();
+    Platform::ApplyWindowMode(state);
+    return 0;
+}
+
+int SetGraphMode(int width, int height, int, int) {
+    if (width <= 0 || height <= 0 || width > Platform::kMaxWindowSize || height > Platform::kMaxWindowSize)
+        return -1;
+    WindowState& state = GetWindow();
+    if (state.initialized) {
+        if (!Platform::Graphics::ResizeBackBuffer(width, height)) return -1;
+        state.width = width;
+        state.height = height;
+        if (state.windowed) SDL_SetWindowSize(state.window, width, height);
+        return 0;
+    }
+    state.width = width;
+    state.height = height;
+    return 0;
+}
+
+int SetEnableXAudioFlag(int) {
+    return 0;
+}
+
+void PostQuitMessage(int) {
+    GetWindow().quitRequested = true;
+}
+
+namespace PlatformAutomation {
+
+long GetFlipCount() {
+    return GetWindow().flips;
+}
+
+bool IsInitialized() {
+    return GetWindow().initialized;
+}
+
+bool IsQuitRequested() {
+    return GetWindow().quitRequested;
+}
+
+bool IsFullScreen() {
+    return !GetWindow().windowed;
+}
+
+std::string GetWindowTitle() {
+    return GetWindow().title;
+}
+
+void GetWindowSize(int* width, int* height) {
+    WindowState& state = GetWindow();
+    int w = state.width, h = state.height;
+    if (state.window && state.windowed) SDL_GetWindowSize(state.window, &w, &h);
+    if (width) *width = w;
+    if (height) *height = h;
+}
+
+unsigned int ReadPixel(int x, int y) {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!Platform::Graphics::ReadBackBuffer(pixels, &width, &height)) return 0;
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+}
+
+bool SaveScreenshot(const std::string& path) {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    return Platform::Graphics::ReadBackBuffer(pixels, &width, &height) &&
+           Platform::WritePngFile(path, pixels.data(), width, height);
+}
+
+void Reset() {
+    if (GetWindow().initialized) DxLib_End();
+    GetWindow() = WindowState{};
+    Platform::ResetTrace();
+    Platform::ResetAutomationOverrides();
+    Platform::ResetRandom();
+    Platform::Text::ResetSettings();
+    Platform::Files::ResetSettings();
+    Platform::Graphics::Background() = Platform::Graphics::BackgroundColour{};
+    ClearInjectedInput();
+}
+
+} // namespace PlatformAutomation
