@@ -1,0 +1,270 @@
+#include "Mixer.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr float kFractionScale = 1.0f / 4294967296.0f;
+constexpr uint64_t kFractionMask = 0xffffffffu;
+// Decoded per stream per lock hold, so a play on the game thread never waits long for the streamer.
+constexpr int kServiceFrames = 4096;
+
+} // namespace
+
+Mixer::Mixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : kDefaultRate) {}
+
+Mixer::~Mixer() {
+    DeleteAll();
+}
+
+float Mixer::VolumeGain(int volume) {
+    static const std::array<float, 256> table = [] {
+        std::array<float, 256> gains{};
+        for (int v = 1; v < 256; ++v)
+            gains[v] = static_cast<float>(std::sqrt(v / 255.0));
+        gains[255] = 1.0f;
+        return gains;
+    }();
+    return table[std::clamp(volume, 0, 255)];
+}
+
+void Mixer::SetOutputRate(int rate) {
+    if (rate <= 0) return;
+    std::lock_guard mix(mixMutex_);
+    outputRate_ = rate;
+}
+
+Sound* Mixer::Find(int handle) {
+    if (handle <= 0) return nullptr;
+    auto it = sounds_.find(handle);
+    return it == sounds_.end() ? nullptr : it->second.get();
+}
+
+int Mixer::Add(std::unique_ptr<Sound> sound) {
+    std::lock_guard bank(bankMutex_);
+    std::lock_guard mix(mixMutex_);
+    while (nextHandle_ <= 0 || sounds_.count(nextHandle_))
+        nextHandle_ = nextHandle_ == INT_MAX ? 1 : nextHandle_ + 1;
+    const int handle = nextHandle_;
+    nextHandle_ = handle == INT_MAX ? 1 : handle + 1;
+    sounds_.emplace(handle, std::move(sound));
+    return handle;
+}
+
+int Mixer::Play(int handle, bool loop, bool fromTop) {
+    {
+        std::lock_guard mix(mixMutex_);
+        Sound* sound = Find(handle);
+        if (!sound) return -1;
+        if (!sound->stream) {
+            if (sound->frames == 0) return 0;
+            Voice* chosen = nullptr;
+            for (int i = 0; i < sound->voiceCount; ++i) {
+                Voice& voice = sound->voices[i];
+                if (voice.active && !fromTop) return 0;
+                if (!voice.active) {
+                    if (!chosen || chosen->active) chosen = &voice;
+                } else if (!chosen || (chosen->active && voice.serial < chosen->serial)) {
+                    chosen = &voice;
+                }
+            }
+            *chosen = Voice{true, loop, 0, nextSerial_++};
+            return 0;
+        }
+    }
+    // A streamed sound has one voice; decoding restarts under the bank lock, with the voice silent.
+    std::lock_guard bank(bankMutex_);
+    Sound* sound = Find(handle);
+    Voice& voice = sound->voices[0];
+    {
+        std::lock_guard mix(mixMutex_);
+        if (voice.active && !fromTop) return 0;
+        voice.active = false;
+    }
+    if (!sound->stream->Restart(loop, kPrefillFrames)) return -1;
+    std::lock_guard mix(mixMutex_);
+    voice = Voice{true, loop, 0, nextSerial_++};
+    return 0;
+}
+
+int Mixer::Stop(int handle) {
+    std::lock_guard mix(mixMutex_);
+    Sound* sound = Find(handle);
+    if (!sound) return -1;
+    for (Voice& voice : sound->voices)
+        voice.active = false;
+    if (sound->stream) sound->stream->Halt();
+    return 0;
+}
+
+int Mixer::IsPlaying(int handle) {
+    std::lock_guard mix(mixMutex_);
+    Sound* sound = Find(handle);
+    if (!sound) return -1;
+    for (const Voice& voice : sound->voices) {
+        if (voice.active) return 1;
+    }
+    return 0;
+}
+
+int Mixer::SetVolume(int handle, int volume) {
+    std::lock_guard mix(mixMutex_);
+    Sound* sound = Find(handle);
+    if (!sound) return -1;
+    sound->volume = std::clamp(volume, 0, 255);
+    return 0;
+}
+
+int Mixer::SetPan(int handle, int pan) {
+    std::lock_guard mix(mixMutex_);
+    Sound* sound = Find(handle);
+    if (!sound) return -1;
+    sound->pan = std::clamp(pan, -255, 255);
+    return 0;
+}
+
+int Mixer::SetLoopStart(int handle, int64_t frame) {
+    std::lock_guard bank(bankMutex_);
+    std::lock_guard mix(mixMutex_);
+    Sound* sound = Find(handle);
+    if (!sound) return -1;
+    sound->loopStart = std::max<int64_t>(frame, 0);
+    if (sound->stream) sound->stream->SetLoopStart(sound->loopStart);
+    return 0;
+}
+
+int Mixer::Delete(int handle) {
+    std::unique_ptr<Sound> released;
+    {
+        std::lock_guard bank(bankMutex_);
+        std::lock_guard mix(mixMutex_);
+        auto it = handle > 0 ? sounds_.find(handle) : sounds_.end();
+        if (it == sounds_.end()) return -1;
+        released = std::move(it->second);
+        sounds_.erase(it);
+    }
+    // Files are closed outside the locks.
+    return 0;
+}
+
+void Mixer::DeleteAll() {
+    std::map<int, std::unique_ptr<Sound>> released;
+    std::lock_guard bank(bankMutex_);
+    {
+        std::lock_guard mix(mixMutex_);
+        released.swap(sounds_);
+    }
+}
+
+int Mixer::Count() {
+    std::lock_guard mix(mixMutex_);
+    return static_cast<int>(sounds_.size());
+}
+
+void Mixer::ServiceStreams() {
+    bool more = true;
+    while (more) {
+        more = false;
+        std::lock_guard bank(bankMutex_);
+        for (auto& [handle, sound] : sounds_) {
+            if (!sound->stream || !sound->stream->NeedsFill()) continue;
+            sound->stream->Fill(kServiceFrames);
+            more = more || sound->stream->NeedsFill();
+        }
+    }
+}
+
+void Mixer::Mix(int16_t* out, int frames) {
+    std::lock_guard mix(mixMutex_);
+    while (frames > 0) {
+        const int count = std::min(frames, kChunkFrames);
+        std::fill(accumulator_, accumulator_ + count * 2, 0.0f);
+        for (auto& [handle, soundPtr] : sounds_) {
+            Sound& sound = *soundPtr;
+            const uint64_t step =
+                (static_cast<uint64_t>(sound.rate) << 32) / static_cast<uint64_t>(outputRate_);
+            const float gain = VolumeGain(sound.volume);
+            const float left = gain * (sound.pan > 0 ? VolumeGain(255 - sound.pan) : 1.0f);
+            const float right = gain * (sound.pan < 0 ? VolumeGain(255 + sound.pan) : 1.0f);
+            for (int i = 0; i < sound.voiceCount; ++i) {
+                Voice& voice = sound.voices[i];
+                if (!voice.active) continue;
+                if (sound.stream) {
+                    MixStreamVoice(sound, voice, step, left, right, count);
+                } else {
+                    MixMemoryVoice(sound, voice, step, left, right, count);
+                }
+            }
+        }
+        for (int i = 0; i < count * 2; ++i) {
+            const float value = std::clamp(accumulator_[i], -32768.0f, 32767.0f);
+            out[i] = static_cast<int16_t>(std::lrint(value));
+        }
+        out += count * 2;
+        frames -= count;
+    }
+}
+
+void Mixer::MixMemoryVoice(const Sound& sound, Voice& voice, uint64_t step, float left, float right,
+                           int frames) {
+    const int16_t* data = sound.samples.data();
+    const uint64_t length = static_cast<uint64_t>(sound.frames);
+    const uint64_t loopTarget = static_cast<uint64_t>(sound.LoopTarget());
+    uint64_t position = voice.position;
+    for (int i = 0; i < frames; ++i) {
+        uint64_t index = position >> 32;
+        if (index >= length) {
+            if (!voice.loop) {
+                voice.active = false;
+                break;
+            }
+            index = loopTarget + (index - length) % (length - loopTarget);
+            position = (index << 32) | (position & kFractionMask);
+        }
+        uint64_t next = index + 1;
+        if (next >= length) next = voice.loop ? loopTarget : index;
+        const float t = static_cast<float>(position & kFractionMask) * kFractionScale;
+        const float l0 = data[index * 2], r0 = data[index * 2 + 1];
+        const float l1 = data[next * 2], r1 = data[next * 2 + 1];
+        accumulator_[i * 2] += (l0 + (l1 - l0) * t) * left;
+        accumulator_[i * 2 + 1] += (r0 + (r1 - r0) * t) * right;
+        position += step;
+        if (!voice.loop && (position >> 32) >= length) {
+            voice.active = false;
+            break;
+        }
+    }
+    voice.position = position;
+}
+
+void Mixer::MixStreamVoice(Sound& sound, Voice& voice, uint64_t step, float left, float right, int frames) {
+    AudioRing& ring = sound.stream->Ring();
+    // Ended first: once it reads true, Available counts every frame the stream will ever write.
+    const bool ended = sound.stream->Ended();
+    const uint64_t available = static_cast<uint64_t>(ring.Available());
+    uint64_t position = voice.position;
+    for (int i = 0; i < frames; ++i) {
+        const uint64_t index = position >> 32;
+        uint64_t next = index + 1;
+        if (next >= available) {
+            // Without the following frame, wait for the streamer unless nothing more will come.
+            if (!ended || index >= available) break;
+            next = index;
+        }
+        const float t = static_cast<float>(position & kFractionMask) * kFractionScale;
+        const int16_t* a = ring.Frame(static_cast<int>(index));
+        const int16_t* b = ring.Frame(static_cast<int>(next));
+        accumulator_[i * 2] += (a[0] + (b[0] - a[0]) * t) * left;
+        accumulator_[i * 2 + 1] += (a[1] + (b[1] - a[1]) * t) * right;
+        position += step;
+    }
+    const uint64_t consumed = std::min(position >> 32, available);
+    ring.Consume(static_cast<int>(consumed));
+    position -= consumed << 32;
+    voice.position = position;
+    if (ended && (position >> 32) >= available - consumed) voice.active = false;
+}

@@ -1,0 +1,66 @@
+// The sound table and the mixing core. The game thread loads, plays and changes sounds; the audio
+// callback calls Mix; a streaming thread (or a test) calls ServiceStreams to decode streamed sounds
+// ahead. Mix never allocates, never touches a file and holds its lock only while it mixes one buffer.
+//
+// Volume 0..255 is logarithmic: the gain in decibels is 10 * log10(volume / 255), so 255 is unity and
+// 0 silent. Pan -255..255 attenuates the opposite side on the same scale: 255 silences the left.
+#pragma once
+
+#include "Sound.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class Mixer {
+public:
+    static constexpr int kDefaultRate = 44100;
+
+    explicit Mixer(int outputRate = kDefaultRate);
+    ~Mixer();
+
+    void SetOutputRate(int rate);
+    int OutputRate() const { return outputRate_; }
+
+    // Takes a loaded sound into the table; its handle (never 0 or -1, never one given out before).
+    int Add(std::unique_ptr<Sound> sound);
+    // 0, or -1 for an unknown handle.
+    int Play(int handle, bool loop, bool fromTop);
+    int Stop(int handle);
+    // 1 sounding, 0 silent, -1 unknown handle.
+    int IsPlaying(int handle);
+    int SetVolume(int handle, int volume);
+    int SetPan(int handle, int pan);
+    int SetLoopStart(int handle, int64_t frame);
+    int Delete(int handle);
+    void DeleteAll();
+    int Count();
+
+    // Interleaved stereo frames at the output rate, replacing what is in out.
+    void Mix(int16_t* out, int frames);
+    // Decodes the streamed sounds ahead so that the next buffers find their samples.
+    void ServiceStreams();
+
+    // The linear gain of a volume, 0..255.
+    static float VolumeGain(int volume);
+
+private:
+    static constexpr int kChunkFrames = 256;
+    // Decoded synchronously when a streamed play starts, so that it sounds at once.
+    static constexpr int kPrefillFrames = 8192;
+
+    Sound* Find(int handle);
+    void MixMemoryVoice(const Sound& sound, Voice& voice, uint64_t step, float left, float right, int frames);
+    void MixStreamVoice(Sound& sound, Voice& voice, uint64_t step, float left, float right, int frames);
+
+    // Lock order: bank, then mix. The table changes only under both; the callback takes mix only, the
+    // streaming thread bank only.
+    std::mutex bankMutex_;
+    std::mutex mixMutex_;
+    std::map<int, std::unique_ptr<Sound>> sounds_;
+    int nextHandle_ = 1;
+    uint64_t nextSerial_ = 1;
+    int outputRate_;
+    float accumulator_[kChunkFrames * 2] = {};
+};

@@ -1,0 +1,112 @@
+#include "OggDecoder.h"
+
+#include <SDL_endian.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr int kScratchBytes = 32768;
+// A few holes in a damaged file are skipped; a file that is nothing but holes ends.
+constexpr int kMaxHoles = 64;
+
+size_t ReadCallback(void* buffer, size_t size, size_t count, void* source) {
+    return std::fread(buffer, size, count, static_cast<std::FILE*>(source));
+}
+
+int SeekCallback(void* source, ogg_int64_t offset, int whence) {
+    return fseeko(static_cast<std::FILE*>(source), static_cast<off_t>(offset), whence);
+}
+
+long TellCallback(void* source) {
+    return static_cast<long>(ftello(static_cast<std::FILE*>(source)));
+}
+
+// Vorbis channel order puts the right front channel second in 2 and 4 channels, third otherwise.
+int RightChannel(int channels) {
+    if (channels == 1) return 0;
+    if (channels == 2 || channels == 4) return 1;
+    return 2;
+}
+
+} // namespace
+
+OggDecoder::~OggDecoder() {
+    if (open_) ov_clear(&vf_);
+    if (file_) std::fclose(file_);
+}
+
+std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, std::string& reason) {
+    std::unique_ptr<OggDecoder> decoder(new OggDecoder());
+    decoder->file_ = std::fopen(path.c_str(), "rb");
+    if (!decoder->file_) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    // We close the file ourselves, so no close callback.
+    const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
+    if (ov_open_callbacks(decoder->file_, &decoder->vf_, nullptr, 0, callbacks) != 0) {
+        reason = "not an Ogg Vorbis file";
+        return nullptr;
+    }
+    decoder->open_ = true;
+    const vorbis_info* info = ov_info(&decoder->vf_, -1);
+    if (!info || info->rate <= 0 || info->rate > 384000 || info->channels < 1) {
+        reason = "unsupported Ogg Vorbis format";
+        return nullptr;
+    }
+    decoder->rate_ = static_cast<int>(info->rate);
+    const ogg_int64_t total = ov_pcm_total(&decoder->vf_, -1);
+    decoder->total_ = total > 0 ? total : 0;
+    decoder->scratch_.resize(kScratchBytes / 2);
+    return decoder;
+}
+
+bool OggDecoder::Seek(int64_t frame) {
+    pendingFrames_ = 0;
+    return ov_pcm_seek(&vf_, frame) == 0;
+}
+
+int OggDecoder::DecodeMore() {
+    for (int holes = 0; holes < kMaxHoles; ++holes) {
+        int link = 0;
+        const long bytes = ov_read(&vf_, reinterpret_cast<char*>(scratch_.data()), kScratchBytes,
+                                   SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &link);
+        if (bytes == OV_HOLE) continue;
+        if (bytes < 0) return -1;
+        if (bytes == 0) return 0;
+        const vorbis_info* info = ov_info(&vf_, link);
+        if (!info || info->channels < 1) return -1;
+        pendingChannels_ = info->channels;
+        pendingFrames_ = static_cast<int>(bytes / (2 * info->channels));
+        pendingOffset_ = 0;
+        if (pendingFrames_ > 0) return pendingFrames_;
+    }
+    return -1;
+}
+
+int OggDecoder::Read(int16_t* out, int maxFrames) {
+    int done = 0;
+    while (done < maxFrames) {
+        if (pendingFrames_ == 0) {
+            const int got = DecodeMore();
+            if (got < 0) return done > 0 ? done : -1;
+            if (got == 0) break;
+        }
+        const int count = pendingFrames_ < maxFrames - done ? pendingFrames_ : maxFrames - done;
+        const int channels = pendingChannels_;
+        const int right = RightChannel(channels);
+        const int16_t* src = scratch_.data() + static_cast<size_t>(pendingOffset_) * channels;
+        int16_t* dst = out + static_cast<size_t>(done) * 2;
+        for (int i = 0; i < count; ++i) {
+            dst[2 * i] = src[0];
+            dst[2 * i + 1] = src[right];
+            src += channels;
+        }
+        pendingOffset_ += count;
+        pendingFrames_ -= count;
+        done += count;
+    }
+    return done;
+}

@@ -1,0 +1,73 @@
+// One loaded sound: its samples (in memory or streamed from its file), its play voices and the volume,
+// pan and loop start that every play of it uses.
+#pragma once
+
+#include "AudioRing.h"
+#include "OggDecoder.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Decodes a streamed sound ahead of the mixer into a ring. Restart and Fill run under the mixer's bank
+// lock (game thread or streaming thread); the audio callback only reads the ring and Ended.
+class SoundStream {
+public:
+    // About 0.74 s at 44.1 kHz: far more than the streaming thread's wake-up interval.
+    static constexpr int kRingFrames = 32768;
+
+    explicit SoundStream(std::unique_ptr<OggDecoder> decoder);
+
+    int Rate() const { return decoder_->Rate(); }
+    int64_t TotalFrames() const { return decoder_->TotalFrames(); }
+    AudioRing& Ring() { return ring_; }
+    bool Ended() const { return ended_.load(std::memory_order_acquire); }
+
+    // From the first frame again, with this play's looping; the voice reading the ring must be silent.
+    bool Restart(bool loop, int prefillFrames);
+    // Stops decoding ahead (the play was stopped).
+    void Halt() { filling_.store(false, std::memory_order_relaxed); }
+    void SetLoopStart(int64_t frame) { loopStart_ = frame; }
+    // Decodes up to maxFrames, stopping early when the ring is full or the sound has ended.
+    void Fill(int maxFrames);
+    bool NeedsFill() const { return filling_.load(std::memory_order_relaxed) && ring_.Free() > 0; }
+
+private:
+    std::unique_ptr<OggDecoder> decoder_;
+    AudioRing ring_;
+    bool loop_ = false;
+    int64_t loopStart_ = 0;
+    std::atomic<bool> filling_{false};
+    std::atomic<bool> ended_{true};
+};
+
+struct Voice {
+    bool active = false;
+    bool loop = false;
+    // Source frames in 32.32 fixed point: from the clip's start, or from the ring's read position.
+    uint64_t position = 0;
+    // Order of plays, to find the one that has played longest.
+    uint64_t serial = 0;
+};
+
+struct Sound {
+    static constexpr int kMaxVoices = 8;
+
+    int rate = 44100;
+    // In-memory sounds: interleaved stereo frames.
+    std::vector<int16_t> samples;
+    int64_t frames = 0;
+    // Streamed sounds: the decoder feeding their single voice.
+    std::unique_ptr<SoundStream> stream;
+
+    int voiceCount = 1;
+    Voice voices[kMaxVoices];
+    int volume = 255;
+    int pan = 0;
+    int64_t loopStart = 0;
+
+    // Where a looped play goes on after the last frame: the loop start, or the beginning when the loop
+    // start lies past the end.
+    int64_t LoopTarget() const { return loopStart < frames ? loopStart : 0; }
+};

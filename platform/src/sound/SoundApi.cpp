@@ -1,0 +1,111 @@
+// The sound operations of the platform API over the mixer. Every call is traced with its arguments.
+#include "DxLib.h"
+
+#include "Mixer.h"
+#include "PlatformInternal.h"
+#include "SoundLoader.h"
+#include "SoundSystem.h"
+
+#include <string>
+
+namespace {
+
+// SetCreateSoundDataType's choice for the loads that follow: 3 streams, the others decode at load.
+int& CreateType() {
+    static int type = DX_SOUNDDATATYPE_MEMNOPRESS;
+    return type;
+}
+
+std::string Join(std::initializer_list<long long> values) {
+    std::string text;
+    for (long long value : values) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(value);
+    }
+    return text;
+}
+
+int Traced(const char* operation, std::initializer_list<long long> arguments, int result) {
+    if (Platform::TraceEnabled()) Platform::Trace(operation, Join(arguments));
+    return result;
+}
+
+} // namespace
+
+int SetEnableXAudioFlag(int flag) {
+    // One output path on Linux: accepted, no effect.
+    return Traced("SetEnableXAudioFlag", {flag}, 0);
+}
+
+int SetCreateSoundDataType(int type) {
+    int result = -1;
+    if (type >= 0 && type <= DX_SOUNDDATATYPE_FILE) {
+        CreateType() = type;
+        result = 0;
+    }
+    return Traced("SetCreateSoundDataType", {type}, result);
+}
+
+int LoadSoundMem(const char* path, int bufferCount, int unionHandle) {
+    int handle = -1;
+    if (path) {
+        const std::string fsPath = Platform::PathForFileSystem(path);
+        std::string reason;
+        std::unique_ptr<Sound> sound =
+            LoadSoundFile(fsPath, CreateType() == DX_SOUNDDATATYPE_FILE, bufferCount, reason);
+        if (sound) {
+            handle = SoundSystem::GetMixer().Add(std::move(sound));
+        } else {
+            Platform::ReportFileError(path, reason.c_str());
+        }
+    }
+    if (Platform::TraceEnabled()) {
+        Platform::Trace("LoadSoundMem", (path ? Platform::TraceQuote(path) : std::string("\"\"")) + ' ' +
+                                            Join({bufferCount, unionHandle}) + " -> " +
+                                            std::to_string(handle));
+    }
+    return handle;
+}
+
+int PlaySoundMem(int handle, int playType, int topPositionFlag) {
+    int result = -1;
+    // 0 (play and wait) is taken as 1: nothing in the game waits for a sound to end.
+    if (playType == DX_PLAYTYPE_NORMAL || playType == DX_PLAYTYPE_BACK || playType == DX_PLAYTYPE_LOOP) {
+        result = SoundSystem::GetMixer().Play(handle, playType == DX_PLAYTYPE_LOOP, topPositionFlag != 0);
+    }
+    return Traced("PlaySoundMem", {handle, playType, topPositionFlag}, result);
+}
+
+int StopSoundMem(int handle) {
+    return Traced("StopSoundMem", {handle}, SoundSystem::GetMixer().Stop(handle));
+}
+
+int CheckSoundMem(int handle) {
+    const int result = SoundSystem::GetMixer().IsPlaying(handle);
+    if (Platform::TraceEnabled())
+        Platform::Trace("CheckSoundMem", Join({handle}) + " -> " + std::to_string(result));
+    return result;
+}
+
+int ChangeVolumeSoundMem(int volume, int handle) {
+    return Traced("ChangeVolumeSoundMem", {volume, handle},
+                  SoundSystem::GetMixer().SetVolume(handle, volume));
+}
+
+int ChangePanSoundMem(int pan, int handle) {
+    return Traced("ChangePanSoundMem", {pan, handle}, SoundSystem::GetMixer().SetPan(handle, pan));
+}
+
+int SetLoopSamplePosSoundMem(int samplePosition, int handle) {
+    return Traced("SetLoopSamplePosSoundMem", {samplePosition, handle},
+                  SoundSystem::GetMixer().SetLoopStart(handle, samplePosition));
+}
+
+int DeleteSoundMem(int handle) {
+    return Traced("DeleteSoundMem", {handle}, SoundSystem::GetMixer().Delete(handle));
+}
+
+int InitSoundMem(int logOutFlag) {
+    SoundSystem::GetMixer().DeleteAll();
+    return Traced("InitSoundMem", {logOutFlag}, 0);
+}

@@ -1,0 +1,122 @@
+#include "SoundLoader.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum class FileKind { Unreadable, Ogg, Wav, Other };
+
+FileKind SniffFile(const std::string& path, std::string& reason) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return FileKind::Unreadable;
+    }
+    char magic[4] = {};
+    const size_t got = std::fread(magic, 1, sizeof magic, file);
+    std::fclose(file);
+    if (got == 4 && std::memcmp(magic, "OggS", 4) == 0) return FileKind::Ogg;
+    if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0) return FileKind::Wav;
+    reason = "not an Ogg Vorbis or WAV file";
+    return FileKind::Other;
+}
+
+bool DecodeOgg(OggDecoder& decoder, Sound& sound, std::string& reason) {
+    constexpr int kBlockFrames = 4096;
+    // The stated length only sizes the first allocation; a damaged header cannot make it huge.
+    const int64_t expected = std::min<int64_t>(decoder.TotalFrames(), int64_t{1} << 24);
+    sound.samples.reserve(static_cast<size_t>(expected) * 2);
+    int64_t frames = 0;
+    for (;;) {
+        sound.samples.resize(static_cast<size_t>(frames + kBlockFrames) * 2);
+        const int got = decoder.Read(sound.samples.data() + frames * 2, kBlockFrames);
+        if (got < 0) {
+            reason = "damaged Ogg Vorbis data";
+            return false;
+        }
+        if (got == 0) break;
+        frames += got;
+    }
+    sound.samples.resize(static_cast<size_t>(frames) * 2);
+    sound.samples.shrink_to_fit();
+    sound.frames = frames;
+    return true;
+}
+
+bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+        reason = SDL_GetError();
+        return false;
+    }
+    // To 16-bit stereo at the file's own rate; the mixer resamples.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, spec.freq) < 0) {
+        reason = SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return false;
+    }
+    std::vector<Uint8> converted(static_cast<size_t>(length) *
+                                 static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(converted.data(), buffer, length);
+    SDL_FreeWAV(buffer);
+    int convertedLength = static_cast<int>(length);
+    if (cvt.needed) {
+        cvt.buf = converted.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            reason = SDL_GetError();
+            return false;
+        }
+        convertedLength = cvt.len_cvt;
+    }
+    if (spec.freq <= 0 || spec.freq > 384000) {
+        reason = "unsupported WAV sample rate";
+        return false;
+    }
+    sound.rate = spec.freq;
+    sound.frames = convertedLength / 4;
+    sound.samples.resize(static_cast<size_t>(sound.frames) * 2);
+    std::memcpy(sound.samples.data(), converted.data(), static_cast<size_t>(sound.frames) * 4);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int voiceCount,
+                                     std::string& reason) {
+    const FileKind kind = SniffFile(path, reason);
+    if (kind == FileKind::Unreadable || kind == FileKind::Other) return nullptr;
+
+    auto sound = std::make_unique<Sound>();
+    sound->voiceCount = std::clamp(voiceCount, 1, Sound::kMaxVoices);
+    if (kind == FileKind::Wav) {
+        if (!LoadWav(path, *sound, reason)) return nullptr;
+        return sound;
+    }
+    std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, reason);
+    if (!decoder) return nullptr;
+    sound->rate = decoder->Rate();
+    if (streamed) {
+        // Decode a little now, so a file damaged past its headers fails here rather than in play.
+        std::vector<int16_t> probe(2048);
+        if (decoder->Read(probe.data(), 1024) < 0 || !decoder->Seek(0)) {
+            reason = "damaged Ogg Vorbis data";
+            return nullptr;
+        }
+        // One play at a time: a new play restarts the stream.
+        sound->voiceCount = 1;
+        sound->frames = decoder->TotalFrames();
+        sound->stream = std::make_unique<SoundStream>(std::move(decoder));
+        return sound;
+    }
+    if (!DecodeOgg(*decoder, *sound, reason)) return nullptr;
+    return sound;
+}

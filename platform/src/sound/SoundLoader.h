@@ -1,0 +1,12 @@
+// Reads a sound file (Ogg Vorbis or WAV, told apart by their first bytes) into a Sound.
+#pragma once
+
+#include "Sound.h"
+
+#include <memory>
+#include <string>
+
+// streamed: an Ogg file stays open and is decoded while it plays; everything else is decoded now.
+// Returns null with the reason when the file cannot be used.
+std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int voiceCount,
+                                     std::string& reason);

@@ -1,0 +1,140 @@
+#include "SoundSystem.h"
+
+#include "Mixer.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Well under the time the stream rings hold, so they never run dry.
+constexpr std::chrono::milliseconds kStreamInterval{10};
+
+struct SoundState {
+    Mixer mixer;
+    SDL_AudioDeviceID device = 0;
+    bool audioSubsystem = false;
+    std::thread streamer;
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+    bool stopStreamer = false;
+
+    ~SoundState() { StopDevice(); }
+
+    void StopDevice() {
+        if (streamer.joinable()) {
+            {
+                std::lock_guard lock(wakeMutex);
+                stopStreamer = true;
+            }
+            wake.notify_all();
+            streamer.join();
+        }
+        if (device != 0) {
+            SDL_CloseAudioDevice(device);
+            device = 0;
+        }
+        if (audioSubsystem) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            audioSubsystem = false;
+        }
+    }
+};
+
+SoundState& State() {
+    static SoundState state;
+    return state;
+}
+
+void AudioCallback(void* userdata, Uint8* stream, int length) {
+    static_cast<Mixer*>(userdata)->Mix(reinterpret_cast<int16_t*>(stream), length / 4);
+}
+
+void StreamerLoop(SoundState* state) {
+    std::unique_lock lock(state->wakeMutex);
+    while (!state->stopStreamer) {
+        lock.unlock();
+        state->mixer.ServiceStreams();
+        lock.lock();
+        state->wake.wait_for(lock, kStreamInterval, [state] { return state->stopStreamer; });
+    }
+}
+
+SDL_AudioDeviceID OpenDevice(Mixer& mixer) {
+    SDL_AudioSpec want{};
+    want.freq = Mixer::kDefaultRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = AudioCallback;
+    want.userdata = &mixer;
+    SDL_AudioSpec have{};
+    // Format and channels are ours to fix (SDL converts); the rate follows the device.
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device != 0) mixer.SetOutputRate(have.freq);
+    return device;
+}
+
+bool StartAudio(SoundState& state, bool dummy) {
+    if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    state.audioSubsystem = true;
+    state.device = OpenDevice(state.mixer);
+    if (state.device != 0) return true;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state.audioSubsystem = false;
+    return false;
+}
+
+} // namespace
+
+namespace SoundSystem {
+
+Mixer& GetMixer() {
+    return State().mixer;
+}
+
+bool Initialize(bool headless) {
+    SoundState& state = State();
+    if (state.device != 0 || state.streamer.joinable()) return true;
+    // A machine without sound plays silently on the dummy driver.
+    if (!StartAudio(state, headless) && !headless) StartAudio(state, true);
+    state.stopStreamer = false;
+    state.streamer = std::thread(StreamerLoop, &state);
+    if (state.device != 0) SDL_PauseAudioDevice(state.device, 0);
+    return true;
+}
+
+void Shutdown() {
+    SoundState& state = State();
+    state.StopDevice();
+    state.mixer.DeleteAll();
+}
+
+void InitializeForPull(int outputRate) {
+    SoundState& state = State();
+    state.StopDevice();
+    state.mixer.DeleteAll();
+    state.mixer.SetOutputRate(outputRate);
+}
+
+void Pull(int16_t* out, int frames) {
+    // In pieces well inside a stream ring, so a long pull never outruns the decoder.
+    constexpr int kPieceFrames = 4096;
+    Mixer& mixer = State().mixer;
+    while (frames > 0) {
+        const int count = frames < kPieceFrames ? frames : kPieceFrames;
+        mixer.ServiceStreams();
+        mixer.Mix(out, count);
+        out += count * 2;
+        frames -= count;
+    }
+}
+
+} // namespace SoundSystem

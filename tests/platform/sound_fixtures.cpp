@@ -1,0 +1,172 @@
+#include "sound_fixtures.h"
+
+#include <vorbis/vorbisenc.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace SoundFixtures {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "exb_sound_XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+void Put16(std::string& out, unsigned value) {
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>((value >> 8) & 0xff);
+}
+
+void Put32(std::string& out, unsigned value) {
+    Put16(out, value & 0xffff);
+    Put16(out, value >> 16);
+}
+
+} // namespace
+
+bool WriteWav(const std::string& path, int rate, int channels, int bits,
+              const std::vector<int16_t>& samples) {
+    const unsigned bytesPerSample = static_cast<unsigned>(bits / 8);
+    const unsigned dataBytes = static_cast<unsigned>(samples.size()) * bytesPerSample;
+    std::string out = "RIFF";
+    Put32(out, 36 + dataBytes);
+    out += "WAVEfmt ";
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, static_cast<unsigned>(channels));
+    Put32(out, static_cast<unsigned>(rate));
+    Put32(out, static_cast<unsigned>(rate * channels) * bytesPerSample);
+    Put16(out, static_cast<unsigned>(channels) * bytesPerSample);
+    Put16(out, static_cast<unsigned>(bits));
+    out += "data";
+    Put32(out, dataBytes);
+    for (int16_t sample : samples) {
+        if (bits == 8) {
+            out += static_cast<char>(sample / 256 + 128);
+        } else {
+            Put16(out, static_cast<uint16_t>(sample));
+        }
+    }
+    return WriteBytes(path, out);
+}
+
+bool WriteOgg(const std::string& path, int rate, int channels, const std::vector<float>& samples) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, rate, 0.5f) != 0) {
+        vorbis_info_clear(&info);
+        std::fclose(file);
+        return false;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        std::fwrite(page.header, 1, page.header_len, file);
+        std::fwrite(page.body, 1, page.body_len, file);
+    }
+    const size_t frames = samples.size() / channels;
+    size_t done = 0;
+    bool eos = false;
+    while (!eos) {
+        const size_t count = std::min<size_t>(1024, frames - done);
+        if (count == 0) {
+            vorbis_analysis_wrote(&dsp, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (size_t i = 0; i < count; ++i) {
+                for (int c = 0; c < channels; ++c)
+                    buffer[c][i] = samples[(done + i) * channels + c];
+            }
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+            done += count;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (!eos && ogg_stream_pageout(&stream, &page) != 0) {
+                    std::fwrite(page.header, 1, page.header_len, file);
+                    std::fwrite(page.body, 1, page.body_len, file);
+                    if (ogg_page_eos(&page)) eos = true;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return std::fclose(file) == 0;
+}
+
+std::vector<float> Sine(int rate, int channels, double frequency, int frames, double amplitude) {
+    std::vector<float> samples(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        const float value = static_cast<float>(amplitude * std::sin(2 * M_PI * frequency * i / rate));
+        for (int c = 0; c < channels; ++c)
+            samples[static_cast<size_t>(i) * channels + c] = value;
+    }
+    return samples;
+}
+
+std::vector<int16_t> DecodeOggStereo(const std::string& path) {
+    std::vector<int16_t> out;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return out;
+    const int channels = ov_info(&vf, -1)->channels;
+    std::vector<int16_t> buffer(4096);
+    int link = 0;
+    long bytes;
+    while ((bytes = ov_read(&vf, reinterpret_cast<char*>(buffer.data()), 8192, 0, 2, 1, &link)) > 0) {
+        const long frames = bytes / (2 * channels);
+        for (long i = 0; i < frames; ++i) {
+            out.push_back(buffer[i * channels]);
+            out.push_back(buffer[i * channels + (channels > 1 ? 1 : 0)]);
+        }
+    }
+    ov_clear(&vf);
+    return out;
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace SoundFixtures

@@ -1,0 +1,34 @@
+// Small sound files written at test time, and an independent decode to compare the mixer against.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace SoundFixtures {
+
+// A fresh directory under the system's temporary directory, removed with its files by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// PCM WAV: interleaved samples, 16 or 8 bits per sample (8-bit samples are written as value/256 + 128).
+bool WriteWav(const std::string& path, int rate, int channels, int bits, const std::vector<int16_t>& samples);
+// Ogg Vorbis from interleaved samples in -1..1.
+bool WriteOgg(const std::string& path, int rate, int channels, const std::vector<float>& samples);
+// A sine of `frequency` Hz, `frames` long, the same on every channel.
+std::vector<float> Sine(int rate, int channels, double frequency, int frames, double amplitude = 0.5);
+// The file decoded with ov_fopen and ov_read, as interleaved stereo (mono duplicated).
+std::vector<int16_t> DecodeOggStereo(const std::string& path);
+bool WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+
+} // namespace SoundFixtures

@@ -1,0 +1,47 @@
+// Shared set-up of the sound tests: the mixer pulled directly at a chosen output rate, no device.
+#pragma once
+
+#include "DxLib.h"
+#include "sound/SoundSystem.h"
+#include "sound_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { StartPull(44100); }
+    void TearDown() override {
+        InitSoundMem();
+        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
+    }
+
+    void StartPull(int rate) {
+        SoundSystem::InitializeForPull(rate);
+        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
+    }
+
+    // Interleaved stereo output.
+    static std::vector<int16_t> Pull(int frames) {
+        std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+        SoundSystem::Pull(out.data(), frames);
+        return out;
+    }
+
+    // A 16-bit stereo WAV at 44.1 kHz whose frame i is (left(i), right(i)).
+    template <typename Left, typename Right>
+    std::string StereoWav(const std::string& name, int frames, Left left, Right right) {
+        std::vector<int16_t> samples;
+        for (int i = 0; i < frames; ++i) {
+            samples.push_back(static_cast<int16_t>(left(i)));
+            samples.push_back(static_cast<int16_t>(right(i)));
+        }
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(SoundFixtures::WriteWav(path, 44100, 2, 16, samples));
+        return path;
+    }
+
+    SoundFixtures::TempDir dir;
+};
