@@ -157,6 +157,19 @@ std::vector<std::string> GameHarness::TraceOfFrame(long frame) {
     return lines;
 }
 
+std::vector<std::string> GameHarness::TraceOfLastFrame() {
+    return TraceOfFrame(PlatformAutomation::GetFlipCount() - 1);
+}
+
+bool GameHarness::Contains(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 unsigned int GameHarness::ReadPixel(int x, int y) const {
     return PlatformAutomation::ReadPixel(x, y);
 }

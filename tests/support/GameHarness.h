@@ -73,8 +73,11 @@ public:
     int TraceCount(const std::string& text);
     // The lines that contain text, in order.
     std::vector<std::string> TraceLines(const std::string& text);
-    // The lines of the last frame run (those traced after its flip count began).
+    // The lines traced while the flip count was frame (frame k ends with the k-th flip, from 0).
     std::vector<std::string> TraceOfFrame(long frame);
+    // The lines of the frame run last by RunFrame.
+    std::vector<std::string> TraceOfLastFrame();
+    static bool Contains(const std::vector<std::string>& lines, const std::string& text);
 
     // 0xRRGGBB of the back buffer as drawn so far.
     unsigned int ReadPixel(int x, int y) const;
