@@ -79,6 +79,7 @@ int Mixer::Play(int handle, bool loop, bool fromTop) {
     // A streamed sound has one voice; decoding restarts under the bank lock, with the voice silent.
     std::lock_guard bank(bankMutex_);
     Sound* sound = Find(handle);
+    if (!sound || !sound->stream) return -1;
     Voice& voice = sound->voices[0];
     {
         std::lock_guard mix(mixMutex_);

@@ -82,7 +82,11 @@ SDL_AudioDeviceID OpenDevice(Mixer& mixer) {
 }
 
 bool StartAudio(SoundState& state, bool dummy) {
-    if (dummy) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (dummy) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     state.audioSubsystem = true;
     state.device = OpenDevice(state.mixer);
