@@ -241,10 +241,6 @@ int SetGraphMode(int width, int height, int, int) {
     return 0;
 }
 
-int SetEnableXAudioFlag(int) {
-    return 0;
-}
-
 void PostQuitMessage(int) {
     GetWindow().quitRequested = true;
 }

@@ -1,0 +1,413 @@
+// Pixel read-back of the drawing operations on the software renderer.
+#include "platform_test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <png.h>
+
+namespace {
+
+constexpr unsigned int kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+class Graphics : public PlatformTesting::PlatformTest {
+protected:
+    // A w x h image: opaque red at the top-left pixel, green at the top-right, blue at the
+    // bottom-left, white elsewhere, and a fully transparent bottom-right pixel.
+    int LoadMarkerImage(int w, int h) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0xFFFFFFFF);
+        pixels[0] = 0xFFFF0000;
+        pixels[w - 1] = 0xFF00FF00;
+        pixels[static_cast<std::size_t>(h - 1) * w] = 0xFF0000FF;
+        pixels[static_cast<std::size_t>(h) * w - 1] = 0x00000000;
+        std::string path = dir_.Path("marker.png");
+        PlatformTesting::WriteRgbaPng(path, w, h, pixels);
+        return LoadGraph(path.c_str());
+    }
+};
+
+TEST_F(Graphics, ClearFillsTheTargetWithTheBackgroundColour) {
+    SetBackgroundColor(10, 20, 30);
+    EXPECT_EQ(ClearDrawScreen(), 0);
+    EXPECT_EQ(Pixel(0, 0), 0x0A141Eu);
+    EXPECT_EQ(Pixel(639, 479), 0x0A141Eu);
+}
+
+TEST_F(Graphics, GetColorPacksRedGreenBlue) {
+    EXPECT_EQ(GetColor(0x12, 0x34, 0x56), 0x123456u);
+    EXPECT_EQ(GetColor(255, 255, 255), 0xFFFFFFu);
+    EXPECT_EQ(GetColor(300, -5, 0), 0xFF0000u);
+}
+
+TEST_F(Graphics, BoxCoversFromTheSmallerCornerToTheLargerExcluded) {
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    for (const Case& c : {Case{10, 20, 30, 40}, Case{30, 40, 10, 20}, Case{30, 20, 10, 40}}) {
+        ClearDrawScreen();
+        DrawBox(c.x1, c.y1, c.x2, c.y2, kRed, TRUE);
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+        EXPECT_EQ(Pixel(10, 20), kRed);
+        EXPECT_EQ(Pixel(29, 39), kRed);
+        EXPECT_EQ(Pixel(30, 39), 0u);
+        EXPECT_EQ(Pixel(29, 40), 0u);
+        EXPECT_EQ(Pixel(9, 20), 0u);
+        EXPECT_EQ(Pixel(10, 19), 0u);
+    }
+}
+
+TEST_F(Graphics, EmptyBoxDrawsNothing) {
+    DrawBox(10, 10, 10, 50, kRed, TRUE);
+    DrawBox(10, 10, 50, 10, kRed, TRUE);
+    EXPECT_EQ(Pixel(10, 10), 0u);
+    EXPECT_EQ(Pixel(20, 10), 0u);
+}
+
+TEST_F(Graphics, FilledCircleCoversItsRadius) {
+    DrawCircle(100, 100, 20, kGreen, TRUE);
+    EXPECT_EQ(Pixel(100, 100), kGreen);
+    EXPECT_EQ(Pixel(120, 100), kGreen); // on the radius
+    EXPECT_EQ(Pixel(80, 100), kGreen);
+    EXPECT_EQ(Pixel(100, 80), kGreen);
+    EXPECT_EQ(Pixel(100, 120), kGreen);
+    EXPECT_EQ(Pixel(121, 100), 0u);
+    EXPECT_EQ(Pixel(100, 121), 0u);
+    EXPECT_EQ(Pixel(115, 115), 0u);     // 21.2 from the centre
+    EXPECT_EQ(Pixel(114, 114), kGreen); // 19.8 from the centre
+}
+
+TEST_F(Graphics, CircleOfTheIrisRadiusReachesEveryCorner) {
+    DrawCircle(320, 240, 400, kWhite, TRUE);
+    EXPECT_EQ(Pixel(0, 0), kWhite);
+    EXPECT_EQ(Pixel(639, 0), kWhite);
+    EXPECT_EQ(Pixel(0, 479), kWhite);
+    EXPECT_EQ(Pixel(639, 479), kWhite);
+}
+
+TEST_F(Graphics, AlphaBlendMixesByValue) {
+    DrawBox(0, 0, 100, 100, kWhite, TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 128);
+    DrawBox(0, 0, 50, 100, kRed, TRUE);
+    DrawBox(50, 0, 100, 100, 0x000000, TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+    EXPECT_COLOUR(Pixel(10, 10), 0xFF7F7Fu);
+    EXPECT_COLOUR(Pixel(60, 10), 0x7F7F7Fu);
+}
+
+TEST_F(Graphics, AlphaValueIsClamped) {
+    DrawBox(0, 0, 100, 100, kWhite, TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, -40);
+    DrawBox(0, 0, 50, 50, kRed, TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 1000);
+    DrawBox(50, 50, 100, 100, kBlue, TRUE);
+    EXPECT_EQ(Pixel(10, 10), kWhite);
+    EXPECT_EQ(Pixel(60, 60), kBlue);
+}
+
+TEST_F(Graphics, MultiplyScalesTheTargetByTheSource) {
+    DrawBox(0, 0, 100, 100, GetColor(200, 100, 50), TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_MUL, 255);
+    DrawBox(0, 0, 100, 100, GetColor(128, 255, 0), TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+    EXPECT_COLOUR(Pixel(50, 50), GetColor(100, 100, 0));
+}
+
+TEST_F(Graphics, MultiplyingAScreenMaskDarkensOutsideTheDisc) {
+    // The iris of a scene change: a black mask with a grey ring and a white disc, multiplied in.
+    int mask = MakeScreen(640, 480, 0);
+    ASSERT_GT(mask, 0);
+    DrawBox(0, 0, 640, 480, GetColor(200, 200, 200), TRUE);
+    SetDrawScreen(mask);
+    DrawBox(0, 0, 640, 480, 0, TRUE);
+    DrawCircle(320, 240, 60, GetColor(128, 128, 128), TRUE);
+    DrawCircle(320, 240, 40, kWhite, TRUE);
+    SetDrawScreen(DX_SCREEN_BACK);
+    SetDrawBlendMode(DX_BLENDMODE_MUL, 255);
+    DrawGraph(0, 0, mask, TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+    EXPECT_COLOUR(Pixel(320, 240), GetColor(200, 200, 200));
+    EXPECT_COLOUR(Pixel(320 + 50, 240), GetColor(100, 100, 100));
+    EXPECT_EQ(Pixel(0, 0), 0u);
+}
+
+TEST_F(Graphics, BrightnessModulatesShapesAndImages) {
+    int image = LoadMarkerImage(4, 4);
+    ASSERT_GT(image, 0);
+    SetDrawBright(128, 255, 0);
+    DrawBox(0, 0, 10, 10, kWhite, TRUE);
+    DrawGraph(20, 0, image, TRUE);
+    SetDrawBright(300, 300, 300); // taken as 255
+    DrawBox(40, 0, 50, 10, kWhite, TRUE);
+    EXPECT_COLOUR(Pixel(5, 5), 0x80FF00u);
+    EXPECT_COLOUR(Pixel(21, 1), 0x80FF00u);
+    EXPECT_EQ(Pixel(45, 5), kWhite);
+}
+
+TEST_F(Graphics, DrawGraphPlacesTheImageAndHonoursItsTransparency) {
+    int image = LoadMarkerImage(8, 6);
+    ASSERT_GT(image, 0);
+    DrawBox(0, 0, 100, 100, 0x404040, TRUE);
+    EXPECT_EQ(DrawGraph(10, 20, image, TRUE), 0);
+    EXPECT_EQ(Pixel(10, 20), kRed);
+    EXPECT_EQ(Pixel(17, 20), kGreen);
+    EXPECT_EQ(Pixel(10, 25), kBlue);
+    EXPECT_EQ(Pixel(12, 22), kWhite);
+    EXPECT_EQ(Pixel(17, 25), 0x404040u); // transparent pixel
+    EXPECT_EQ(Pixel(18, 20), 0x404040u); // right of the image
+}
+
+TEST_F(Graphics, DrawGraphAcceptsPositionsOffTheScreen) {
+    int image = LoadMarkerImage(8, 6);
+    EXPECT_EQ(DrawGraph(-4, -5, image, TRUE), 0);
+    EXPECT_EQ(Pixel(3, 0), 0u) << "the transparent corner";
+    EXPECT_EQ(Pixel(2, 0), kWhite);
+    EXPECT_EQ(Pixel(4, 0), 0u);
+    EXPECT_EQ(DrawGraph(636, 476, image, TRUE), 0);
+    EXPECT_EQ(Pixel(636, 476), kRed);
+}
+
+TEST_F(Graphics, RotaGraphCentresScalesRotatesClockwiseAndMirrors) {
+    int image = LoadMarkerImage(8, 8);
+    ASSERT_GT(image, 0);
+    // Unrotated at scale 1: the top-left corner lies at centre - 4.
+    DrawRotaGraph(100, 100, 1.0, 0.0, image, TRUE);
+    EXPECT_EQ(Pixel(96, 96), kRed);
+    EXPECT_EQ(Pixel(103, 96), kGreen);
+    // Mirrored: red goes to the top-right.
+    DrawRotaGraph(200, 100, 1.0, 0.0, image, TRUE, TRUE);
+    EXPECT_EQ(Pixel(203, 96), kRed);
+    EXPECT_EQ(Pixel(196, 96), kGreen);
+    // A quarter turn clockwise: the top-left corner (red) goes to the top-right, the bottom-left
+    // (blue) to the top-left.
+    DrawRotaGraph(300, 100, 1.0, M_PI / 2, image, TRUE);
+    EXPECT_EQ(Pixel(303, 96), kRed);
+    EXPECT_EQ(Pixel(296, 96), kBlue);
+    // Scale 2: sixteen pixels wide, each source pixel two.
+    DrawRotaGraph(400, 100, 2.0, 0.0, image, TRUE);
+    EXPECT_EQ(Pixel(392, 92), kRed);
+    EXPECT_EQ(Pixel(393, 93), kRed);
+    EXPECT_EQ(Pixel(407, 92), kGreen);
+    EXPECT_EQ(Pixel(391, 92), 0u);
+}
+
+TEST_F(Graphics, AlphaBlendAppliesToImages) {
+    int image = LoadMarkerImage(4, 4);
+    SetDrawBlendMode(DX_BLENDMODE_ALPHA, 128);
+    DrawGraph(0, 0, image, TRUE);
+    SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+    EXPECT_COLOUR(Pixel(0, 0), 0x800000u);
+    EXPECT_COLOUR(Pixel(1, 1), 0x808080u);
+    EXPECT_EQ(Pixel(3, 3), 0u);
+}
+
+TEST_F(Graphics, DrawAreaClipsWithExclusiveRightAndBottom) {
+    EXPECT_EQ(SetDrawArea(10, 10, 20, 30), 0);
+    DrawBox(0, 0, 640, 480, kRed, TRUE);
+    DrawCircle(15, 15, 50, kRed, TRUE);
+    EXPECT_EQ(Pixel(10, 10), kRed);
+    EXPECT_EQ(Pixel(19, 29), kRed);
+    EXPECT_EQ(Pixel(20, 29), 0u);
+    EXPECT_EQ(Pixel(19, 30), 0u);
+    EXPECT_EQ(Pixel(9, 10), 0u);
+    SetDrawArea(0, 0, 640, 480);
+    DrawBox(0, 0, 5, 5, kGreen, TRUE);
+    EXPECT_EQ(Pixel(0, 0), kGreen);
+}
+
+TEST_F(Graphics, EmptyDrawAreaDrawsNothing) {
+    SetDrawArea(50, 50, 50, 80);
+    DrawBox(0, 0, 640, 480, kRed, TRUE);
+    SetDrawArea(60, 60, 40, 40);
+    DrawBox(0, 0, 640, 480, kRed, TRUE);
+    EXPECT_EQ(Pixel(50, 60), 0u);
+    EXPECT_EQ(Pixel(45, 45), 0u);
+}
+
+TEST_F(Graphics, SetDrawScreenResetsTheClipArea) {
+    SetDrawArea(0, 0, 1, 1);
+    SetDrawScreen(DX_SCREEN_BACK);
+    DrawBox(0, 0, 640, 480, kRed, TRUE);
+    EXPECT_EQ(Pixel(639, 479), kRed);
+}
+
+TEST_F(Graphics, ScreensCollectDrawingAndDrawAsImages) {
+    int screen = MakeScreen(64, 32, 0);
+    ASSERT_GT(screen, 0);
+    EXPECT_EQ(SetDrawScreen(screen), 0);
+    ClearDrawScreen();
+    DrawBox(0, 0, 64, 32, kBlue, TRUE);
+    DrawBox(0, 0, 8, 8, kRed, TRUE);
+    EXPECT_EQ(Pixel(0, 0), 0u); // the back buffer is untouched
+    SetDrawScreen(DX_SCREEN_BACK);
+    DrawGraph(100, 100, screen, TRUE);
+    EXPECT_EQ(Pixel(100, 100), kRed);
+    EXPECT_EQ(Pixel(163, 131), kBlue);
+    EXPECT_EQ(Pixel(164, 131), 0u);
+}
+
+TEST_F(Graphics, NewScreenIsOpaqueBlack) {
+    DrawBox(0, 0, 640, 480, kWhite, TRUE);
+    int screen = MakeScreen(10, 10, 0);
+    DrawGraph(0, 0, screen, TRUE);
+    EXPECT_EQ(Pixel(5, 5), 0u);
+    EXPECT_EQ(Pixel(10, 10), kWhite);
+}
+
+TEST_F(Graphics, DivGraphPiecesRunAlongRowsFromTheTopLeft) {
+    // A 3 x 2 grid of 4 x 4 pieces, piece i filled with colour i + 1.
+    const int w = 4, h = 4, xCount = 3, yCount = 2;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * xCount * h * yCount);
+    for (int y = 0; y < h * yCount; ++y) {
+        for (int x = 0; x < w * xCount; ++x) {
+            int piece = (y / h) * xCount + x / w;
+            pixels[static_cast<std::size_t>(y) * w * xCount + x] = 0xFF000000u | (0x10u * (piece + 1));
+        }
+    }
+    std::string path = dir_.Path("grid.png");
+    PlatformTesting::WriteRgbaPng(path, w * xCount, h * yCount, pixels);
+    int handles[5] = {};
+    ASSERT_EQ(LoadDivGraph(path.c_str(), 5, xCount, yCount, w, h, handles), 0);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_GT(handles[i], 0);
+        DrawGraph(i * 10, 0, handles[i], TRUE);
+    }
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Pixel(i * 10, 0), 0x10u * (i + 1)) << "piece " << i;
+        EXPECT_EQ(Pixel(i * 10 + 3, 3), 0x10u * (i + 1)) << "piece " << i;
+        EXPECT_EQ(Pixel(i * 10 + 4, 0), 0u) << "piece " << i << " is 4 wide";
+    }
+    // Deleting one piece leaves the others drawable.
+    EXPECT_EQ(DeleteGraph(handles[0]), 0);
+    EXPECT_EQ(DrawGraph(0, 20, handles[1], TRUE), 0);
+    EXPECT_EQ(Pixel(0, 20), 0x20u);
+}
+
+TEST_F(Graphics, DivGraphOfAnImageSmallerThanTheGridFails) {
+    std::string path = dir_.Path("small.png");
+    PlatformTesting::WriteRgbaPng(path, 8, 8, std::vector<std::uint32_t>(64, 0xFFFFFFFF));
+    int handles[4] = {7, 7, 7, 7};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadDivGraph(path.c_str(), 4, 4, 1, 4, 4, handles), -1);
+    std::string err = testing::internal::GetCapturedStderr();
+    for (int h : handles)
+        EXPECT_EQ(h, -1);
+    EXPECT_NE(err.find("small.png"), std::string::npos) << err;
+    int more[3] = {7, 7, 7};
+    EXPECT_EQ(LoadDivGraph(path.c_str(), 3, 1, 1, 4, 4, more), -1) << "more pieces than the grid holds";
+    for (int h : more)
+        EXPECT_EQ(h, -1);
+}
+
+TEST_F(Graphics, BadImageFilesGiveMinusOneAndOneLineNamingTheFile) {
+    std::string good = dir_.Path("good.png");
+    PlatformTesting::WriteRgbaPng(good, 16, 16, std::vector<std::uint32_t>(256, 0xFF123456));
+    std::string bytes = PlatformTesting::ReadFile(good);
+    PlatformTesting::WriteFile(dir_.Path("truncated.png"), bytes.substr(0, bytes.size() / 2));
+    PlatformTesting::WriteFile(dir_.Path("header-only.png"), bytes.substr(0, 8));
+    PlatformTesting::WriteFile(dir_.Path("text.png"), "this is not a picture\n");
+    PlatformTesting::WriteFile(dir_.Path("empty.png"), "");
+    for (const char* name : {"missing.png", "truncated.png", "header-only.png", "text.png", "empty.png"}) {
+        std::string path = dir_.Path(name);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadGraph(path.c_str()), -1) << name;
+        int handles[1] = {5};
+        EXPECT_EQ(LoadDivGraph(path.c_str(), 1, 1, 1, 4, 4, handles), -1) << name;
+        EXPECT_EQ(handles[0], -1);
+        std::string err = testing::internal::GetCapturedStderr();
+        // One line per failed load, each naming the file.
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        EXPECT_NE(err.find(name), std::string::npos) << err;
+    }
+}
+
+TEST_F(Graphics, GreyRgbSixteenBitAndPalettedImagesLoad) {
+    struct Case {
+        const char* name;
+        png_uint_32 format;
+    };
+    for (const Case& c :
+         {Case{"grey.png", PNG_FORMAT_GRAY}, Case{"rgb.png", PNG_FORMAT_RGB},
+          Case{"linear.png", PNG_FORMAT_LINEAR_RGB_ALPHA}, Case{"mapped.png", PNG_FORMAT_RGB_COLORMAP}}) {
+        SCOPED_TRACE(c.name);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 2;
+        image.height = 2;
+        image.format = c.format;
+        std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image), 0xFF); // all white
+        std::vector<png_byte> colourmap(3, 0xFF);                  // one white entry
+        if (c.format & PNG_FORMAT_FLAG_COLORMAP) {
+            image.colormap_entries = 1;
+            std::fill(pixels.begin(), pixels.end(), 0);
+        }
+        std::string path = dir_.Path(c.name);
+        ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, colourmap.data()));
+        int handle = LoadGraph(path.c_str());
+        ASSERT_GT(handle, 0);
+        ClearDrawScreen();
+        DrawGraph(0, 0, handle, TRUE);
+        EXPECT_EQ(Pixel(1, 1), kWhite);
+        EXPECT_EQ(Pixel(2, 2), 0u);
+    }
+}
+
+TEST_F(Graphics, InvalidHandlesAreRejectedWithoutHarm) {
+    int image = LoadMarkerImage(4, 4);
+    int screen = MakeScreen(16, 16, 0);
+    ASSERT_GT(image, 0);
+    ASSERT_GT(screen, 0);
+    EXPECT_EQ(DeleteGraph(image), 0);
+    EXPECT_EQ(DeleteGraph(image), -1);
+    for (int handle : {-1, 0, image, 99999, -2}) {
+        SCOPED_TRACE(handle);
+        EXPECT_EQ(DrawGraph(0, 0, handle, TRUE), -1);
+        EXPECT_EQ(DrawRotaGraph(10, 10, 1.0, 0.0, handle, TRUE), -1);
+        EXPECT_EQ(DeleteGraph(handle), -1);
+    }
+    EXPECT_EQ(SetDrawScreen(0), -1);
+    EXPECT_EQ(SetDrawScreen(image), -1);
+    EXPECT_EQ(Pixel(0, 0), 0u);
+    // A screen deleted while it is the draw target leaves drawing on the back buffer.
+    SetDrawScreen(screen);
+    EXPECT_EQ(DeleteGraph(screen), 0);
+    DrawBox(0, 0, 2, 2, kRed, TRUE);
+    EXPECT_EQ(Pixel(0, 0), kRed);
+}
+
+TEST_F(Graphics, HandlesAreNotReusedAfterRelease) {
+    int first = LoadMarkerImage(4, 4);
+    EXPECT_EQ(InitGraph(), 0);
+    int second = LoadMarkerImage(4, 4);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(DrawGraph(0, 0, first, TRUE), -1);
+    EXPECT_EQ(DrawGraph(0, 0, second, TRUE), 0);
+}
+
+TEST_F(Graphics, InitGraphReleasesImagesAndScreens) {
+    int image = LoadMarkerImage(4, 4);
+    int screen = MakeScreen(8, 8, 0);
+    SetDrawScreen(screen);
+    EXPECT_EQ(InitGraph(), 0);
+    EXPECT_EQ(DrawGraph(0, 0, image, TRUE), -1);
+    EXPECT_EQ(DrawGraph(0, 0, screen, TRUE), -1);
+    DrawBox(0, 0, 4, 4, kGreen, TRUE);
+    EXPECT_EQ(Pixel(1, 1), kGreen) << "drawing falls back to the back buffer";
+}
+
+TEST_F(Graphics, MakeScreenRejectsBadSizes) {
+    EXPECT_EQ(MakeScreen(0, 10, 0), -1);
+    EXPECT_EQ(MakeScreen(10, -1, 0), -1);
+    EXPECT_EQ(MakeScreen(100000, 10, 0), -1);
+}
+
+TEST_F(Graphics, DrawingBeforeStartUpIsRejected) {
+    PlatformAutomation::Reset();
+    EXPECT_EQ(DrawBox(0, 0, 10, 10, kRed, TRUE), -1);
+    EXPECT_EQ(DrawCircle(5, 5, 5, kRed, TRUE), -1);
+    EXPECT_EQ(LoadGraph("graphics/none.png"), -1);
+    EXPECT_EQ(MakeScreen(10, 10, 0), -1);
+    EXPECT_EQ(ClearDrawScreen(), -1);
+    EXPECT_EQ(ScreenFlip(), -1);
+    EXPECT_EQ(ProcessMessage(), -1);
+}
+
+} // namespace

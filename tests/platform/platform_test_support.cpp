@@ -1,0 +1,89 @@
+#include "platform_test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <png.h>
+#include <sstream>
+
+namespace PlatformTesting {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "exbplatform-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    char* made = mkdtemp(buffer.data());
+    if (!made) std::abort();
+    path_ = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_BGRA; // 0xAARRGGBB words on a little-endian machine
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * 4, nullptr)) << path;
+}
+
+std::vector<std::uint32_t> ReadPng(const std::string& path, int* width, int* height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), static_cast<png_int_32>(image.width * 4),
+                               nullptr)) {
+        return {};
+    }
+    *width = static_cast<int>(image.width);
+    *height = static_cast<int>(image.height);
+    return pixels;
+}
+
+bool Near(unsigned int a, unsigned int b, int tolerance) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int ca = static_cast<int>((a >> shift) & 0xFF);
+        int cb = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(ca - cb) > tolerance) return false;
+    }
+    return true;
+}
+
+void PlatformTest::SetUp() {
+    PlatformAutomation::Reset();
+    PlatformAutomation::SetHeadless(true);
+    PlatformAutomation::SetUnpaced(true);
+    if (startInSetUp_) Start();
+}
+
+void PlatformTest::Start() {
+    ASSERT_EQ(DxLib_Init(), 0);
+    SetDrawScreen(DX_SCREEN_BACK);
+    SetBackgroundColor(0, 0, 0);
+    ClearDrawScreen();
+}
+
+void PlatformTest::TearDown() {
+    PlatformAutomation::Reset();
+}
+
+} // namespace PlatformTesting
