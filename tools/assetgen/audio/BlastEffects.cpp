@@ -42,8 +42,9 @@ StereoBuffer BombBlast() {
                   .bandPass = true},
             200 + i);
     }
-    Saturate(s, 1.8);
-    return Finish(std::move(s), 0.85f);
+    Saturate(s, 1.2);
+    // noise this dense comes back from the codec with higher peaks than it went in
+    return Finish(std::move(s), 0.72f);
 }
 
 StereoBuffer EnemyBlast() {
@@ -80,7 +81,7 @@ StereoBuffer EnemyBlast() {
     Add(s,
         Tone{
             .wave = Wave::Sine, .duration = 0.2, .fromHz = 180.0, .toHz = 60.0, .level = 0.5, .decay = 0.06});
-    return Finish(std::move(s), 0.8f);
+    return Finish(std::move(s), 0.7f);
 }
 
 StereoBuffer Hurt() {

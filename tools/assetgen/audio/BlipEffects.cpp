@@ -113,7 +113,7 @@ StereoBuffer TickTack() {
                   .bandPass = true},
             700 + i);
     }
-    return Finish(std::move(s), 0.55f);
+    return Finish(std::move(s), 0.7f);
 }
 
 StereoBuffer Confirm() {

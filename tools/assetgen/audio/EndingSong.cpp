@@ -27,7 +27,7 @@ constexpr double Bar(int bar) {
 
 Track Drums() {
     Track t;
-    t.gain = 0.4;
+    t.gain = 0.5;
     t.reverbSend = 0.25;
     for (int bar = 0; bar < 32; ++bar) {
         const double b = Bar(bar);
@@ -63,7 +63,7 @@ Song MakeEndingSong() {
     Track flute;
     flute.patch = Instruments::Flute();
     flute.notes = tune;
-    flute.gain = 0.5;
+    flute.gain = 0.36;
     flute.echoSend = 0.1;
     flute.reverbSend = 0.35;
     song.tracks.push_back(flute);
@@ -97,7 +97,7 @@ Song MakeEndingSong() {
     Track bass;
     bass.patch = Instruments::WarmBass();
     bass.notes = BassWalk(chords, 36, 0.85);
-    bass.gain = 0.6;
+    bass.gain = 0.38;
     song.tracks.push_back(bass);
 
     song.tracks.push_back(Drums());

@@ -233,8 +233,8 @@ std::vector<NoteEvent> BassWalk(const std::vector<Chord>& chords, int low, doubl
         const int fifth = PitchAtOrAbove((c.root + 7) % 12, low);
         const Chord& next = chords[(i + 1) % chords.size()];
         const int target = PitchAtOrAbove(next.bass, low);
-        // approach the next root from a step above or below
-        const int approach = target > fifth ? target - 2 : target + 1;
+        // approach the next root by its leading semitone, or from a step above
+        const int approach = target > fifth ? target - 1 : target + 2;
         notes.push_back({c.beat, 1.9, static_cast<double>(root), velocity});
         notes.push_back({c.beat + 2.0, 0.95, static_cast<double>(fifth), velocity * 0.85});
         notes.push_back({c.beat + 3.0, 0.95, static_cast<double>(approach), velocity * 0.8});

@@ -84,7 +84,7 @@ Song MakeStageSong() {
     Track lead;
     lead.patch = Instruments::PulseLead();
     lead.notes = tune;
-    lead.gain = 0.42;
+    lead.gain = 0.27;
     lead.echoSend = 0.12;
     lead.reverbSend = 0.15;
     song.tracks.push_back(lead);
@@ -93,7 +93,7 @@ Song MakeStageSong() {
     Track harmony;
     harmony.patch = Instruments::Brass();
     harmony.notes = HarmonyBelow(InBars(tune, 24, 32), chords, 0.8);
-    harmony.gain = 0.3;
+    harmony.gain = 0.4;
     harmony.pan = -0.3;
     harmony.reverbSend = 0.2;
     song.tracks.push_back(harmony);
@@ -102,7 +102,7 @@ Song MakeStageSong() {
     glock.patch = Instruments::Glockenspiel();
     Append(glock.notes, InBars(tune, 8, 16), 12.0);
     Append(glock.notes, InBars(tune, 24, 32), 12.0);
-    glock.gain = 0.16;
+    glock.gain = 0.2;
     glock.pan = 0.35;
     glock.reverbSend = 0.3;
     song.tracks.push_back(glock);
@@ -110,7 +110,7 @@ Song MakeStageSong() {
     Track brass;
     brass.patch = Instruments::Brass();
     brass.notes = Stabs(chords, 55, {1.0, 3.0}, 0.35, 0.75);
-    brass.gain = 0.2;
+    brass.gain = 0.36;
     brass.pan = 0.25;
     brass.reverbSend = 0.2;
     song.tracks.push_back(brass);

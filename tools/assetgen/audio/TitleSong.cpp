@@ -52,7 +52,7 @@ Song MakeTitleSong() {
     lead.patch = Instruments::PulseLead();
     lead.patch.pulseWidth = 0.25;
     lead.notes = tune;
-    lead.gain = 0.38;
+    lead.gain = 0.24;
     lead.echoSend = 0.2;
     lead.reverbSend = 0.15;
     song.tracks.push_back(lead);
@@ -61,7 +61,7 @@ Song MakeTitleSong() {
     glock.patch = Instruments::Glockenspiel();
     for (const NoteEvent& n : tune)
         if (n.beat >= Bar(8)) glock.notes.push_back({n.beat, n.lengthBeats, n.midi + 12.0, n.velocity});
-    glock.gain = 0.14;
+    glock.gain = 0.18;
     glock.pan = -0.4;
     glock.reverbSend = 0.3;
     song.tracks.push_back(glock);
@@ -69,7 +69,7 @@ Song MakeTitleSong() {
     Track arp;
     arp.patch = Instruments::Pluck();
     arp.notes = Arpeggio(chords, 62, 0.25, 2, 0.7);
-    arp.gain = 0.2;
+    arp.gain = 0.3;
     arp.pan = 0.4;
     arp.echoSend = 0.15;
     song.tracks.push_back(arp);
@@ -84,7 +84,7 @@ Song MakeTitleSong() {
     Track bass;
     bass.patch = Instruments::SynthBass();
     bass.notes = BassPulse(chords, 38, 0.9);
-    bass.gain = 0.55;
+    bass.gain = 0.42;
     song.tracks.push_back(bass);
 
     song.tracks.push_back(Drums());
