@@ -171,7 +171,7 @@ TEST_F(EndingSceneTest, StaffFileEdgeCases) {
 TEST_F(EndingSceneTest, ClippingBoxDiffersBetweenTheExecutables) {
     ASSERT_TRUE(harness.Started());
     // Far wider than the 219 columns BriselSub's box leaves a still text.
-    const std::string text(24, 'W');
+    const std::string text(40, 'W');
     WriteStaff("1\r\n0,100,100," + text + "\r\n");
     EndingScene scene(nullptr);
     ASSERT_TRUE(scene.LoadStaffCredit("map/staff.dat"));

@@ -170,10 +170,10 @@ TEST_F(EndingUnitsTest, LabelTextIsCutToItsBufferOnACharacterBoundary) {
     }
     Label cut(wide.c_str(), 0, 0);
     EXPECT_EQ(std::string(cut.GetText()), wide.substr(0, whole));
-    // One byte in front shifts the characters: in Shift-JIS all 63 then fit with it.
+    // One byte in front shifts the characters: then 127 bytes end on a boundary in both.
     const std::string shifted = "a" + wide;
     Label cutShifted(shifted.c_str(), 0, 0);
-    EXPECT_EQ(std::string(cutShifted.GetText()), shifted.substr(0, kBrisel ? 127 : 124));
+    EXPECT_EQ(std::string(cutShifted.GetText()), shifted.substr(0, 127));
 
     Label empty(nullptr, 0, 0);
     EXPECT_STREQ(empty.GetText(), "");
