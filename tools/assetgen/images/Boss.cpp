@@ -51,7 +51,7 @@ Canvas DrawBoss() {
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? -1.f : 1.f;
         const Field horn = shape::Polygon(
-            {{32 + s * 9, 22}, {32 + s * 16, 14}, {32 + s * 22, 2}, {32 + s * 17, 17}, {32 + s * 13, 26}});
+            {{32 + s * 9, 22}, {32 + s * 16, 15}, {32 + s * 22, 5}, {32 + s * 17, 18}, {32 + s * 13, 26}});
         c.Outlined(horn, paint::Vertical(2, Hex(0xfff6d8), 26, Hex(0xb8a070)), kLine, 1.4f);
     }
     // Helmet with a checkered crest and a pale mask.

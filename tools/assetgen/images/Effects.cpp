@@ -64,7 +64,10 @@ Canvas Blast(int n) {
         for (int i = 0; i < 7; ++i) {
             const float a = Hash01(i, 0, 303) * 2 * kPi;
             const float r = std::min(37.f, 18.f + n * 2.f + Hash01(i, 1, 303) * 8.f);
-            const Vec2 p{40 + std::cos(a) * r, 40 + std::sin(a) * r - (n - 3) * 0.8f};
+            Vec2 p{40 + std::cos(a) * r, 40 + std::sin(a) * r - (n - 3) * 0.8f};
+            // Embers drift up but stay inside the picture's circle.
+            const float out = Length(p - Vec2{40, 40});
+            if (out > 37.f) p = Vec2{40, 40} + (p - Vec2{40, 40}) * (37.f / out);
             c.Fill(shape::Circle(p, 1.6f - n * 0.09f), Hex(0xffc040, std::max(0.f, 1.f - (n - 3) * 0.13f)));
         }
     }

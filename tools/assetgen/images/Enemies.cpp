@@ -71,12 +71,13 @@ Canvas Zuvivad(int frame) {
 // Moai: a stone head with glowing eyes and a patch of moss, shuffling on its base.
 Canvas Moai(int frame) {
     Canvas c(64, 64);
-    const float hop[4] = {0, -3, 0, -1};
+    // It rocks from one corner of its base to the other, so it always touches the ground.
+    const float rock[4] = {0.f, -0.07f, 0.f, 0.07f};
     const float glow[4] = {0.55f, 1.f, 0.7f, 0.1f};
-    const float h = hop[frame];
+    const float h = 0.f;
     const Rgba stone = Hex(0x8a9aae);
     const Field head =
-        shape::Union(shape::Box({32, 32 + h}, {15, 24}, 9), shape::Box({32, 50 + h}, {17, 8}, 3));
+        shape::Union(shape::Box({32, 32 + h}, {15, 24}, 9), shape::Box({32, 51.5f + h}, {17, 9.5f}, 3));
     c.Outlined(
         head,
         [&](Vec2 p) {
@@ -124,6 +125,7 @@ Canvas Moai(int frame) {
             c.Fill(shape::Circle({32 + dx * 1.6f, 60.f - i * 1.5f}, 3.5f - i * 0.8f), Hex(0xc8c0b0, 0.7f));
         }
     }
+    if (rock[frame] != 0.f) c = Rotated(c, {rock[frame] < 0 ? 13.5f : 50.5f, 62.5f}, rock[frame]);
     c.Silhouette(Hex(0x0a1014, 0.8f), 1.f);
     return c;
 }

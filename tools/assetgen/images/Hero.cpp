@@ -214,7 +214,7 @@ Canvas DrawHeroWalk() {
 
 Canvas DrawHeroThrow() {
     std::vector<Canvas> frames;
-    const Vec2 hands[4] = {{13, 22}, {44, 15}, {57, 29}, {51, 46}};
+    const Vec2 hands[4] = {{13, 22}, {45, 20}, {57, 29}, {51, 46}};
     const float leans[4] = {-2, -1, 2, 2};
     for (int i = 0; i < 4; ++i) {
         Pose p;

@@ -295,3 +295,23 @@ Canvas Sheet(const std::vector<Canvas>& pieces, int columns, int rows, int pw, i
     }
     return out;
 }
+
+Canvas Rotated(const Canvas& src, Vec2 pivot, float radians) {
+    Canvas out(src.Width(), src.Height());
+    auto premultiplied = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= src.Width() || y >= src.Height()) return Rgba{};
+        const Rgba& c = src.At(x, y);
+        return Rgba{c.r * c.a, c.g * c.a, c.b * c.a, c.a};
+    };
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) {
+            const Vec2 p = Rotate(Vec2{x + 0.5f, y + 0.5f} - pivot, -radians) + pivot - Vec2{0.5f, 0.5f};
+            const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
+            const float tx = p.x - x0, ty = p.y - y0;
+            const Rgba top = Mix(premultiplied(x0, y0), premultiplied(x0 + 1, y0), tx);
+            const Rgba bottom = Mix(premultiplied(x0, y0 + 1), premultiplied(x0 + 1, y0 + 1), tx);
+            const Rgba c = Mix(top, bottom, ty);
+            out.At(x, y) = c.a > 1e-6f ? Rgba{c.r / c.a, c.g / c.a, c.b / c.a, c.a} : Rgba{};
+        }
+    return out;
+}

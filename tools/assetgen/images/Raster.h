@@ -101,5 +101,8 @@ private:
     std::vector<Rgba> pixels;
 };
 
+// The image turned by `radians` about `pivot` (bilinear, on premultiplied colour).
+Canvas Rotated(const Canvas& src, Vec2 pivot, float radians);
+
 // Places the pieces of one sheet row by row (piece i at column i mod columns, row i div columns).
 Canvas Sheet(const std::vector<Canvas>& pieces, int columns, int rows, int pieceWidth, int pieceHeight);
