@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -251,6 +253,40 @@ TEST(GeneratedSounds, KetchupSprayLoopsWithoutASeam) {
     std::string error;
     ASSERT_TRUE(DecodeOgg(kDataDir / "music/SE/babble02.ogg", pcm, error)) << error;
     ExpectSeamless(pcm, 0);
+}
+
+// The generator stops with a message and a failing exit when a file cannot be written, and writes the
+// same bytes on every run: a second run, with one file blocked, reproduces every other file exactly.
+TEST(AudioGenerator, ReportsAnUnwritableFileAndIsDeterministic) {
+    const fs::path generator = kDataDir.parent_path() / "tools/assetgen/audiogen";
+    if (!fs::exists(generator)) GTEST_SKIP() << "no generator beside the data at " << generator;
+    const fs::path out = fs::temp_directory_path() / ("audiogen_test_" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    // a directory where the jump sound should go: no one, not even root, can write a file there
+    fs::create_directories(out / "music/SE/jump01.ogg");
+
+    const std::string command = "'" + generator.string() + "' '" + out.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+    EXPECT_NE(output.find("jump01.ogg"), std::string::npos) << output;
+
+    for (const SoundCase& s : kSounds) {
+        if (std::string(s.path) == "music/SE/jump01.ogg") continue;
+        SCOPED_TRACE(s.path);
+        std::ifstream a(kDataDir / s.path, std::ios::binary), b(out / s.path, std::ios::binary);
+        const std::string first((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+        const std::string second((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+        EXPECT_FALSE(second.empty());
+        EXPECT_TRUE(first == second) << "differs from the build's copy";
+    }
+    fs::remove_all(out);
 }
 
 } // namespace
