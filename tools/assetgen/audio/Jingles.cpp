@@ -52,8 +52,6 @@ StereoBuffer Fanfare() {
     song.lengthSamples = static_cast<int64_t>(song.samplesPerBeat * 8);
     song.tailSeconds = 0.8;
     song.reverbRoom = 0.6;
-    const auto chords = Chords("C | F C", 0.0);
-
     Track lead;
     lead.patch = Instruments::Brass();
     lead.patch.cutoff = 1400.0;
@@ -71,10 +69,9 @@ StereoBuffer Fanfare() {
 
     Track brass;
     brass.patch = Instruments::Brass();
-    brass.notes = Stabs(Chords("C | C", 0.0), 55, {0.0, 1.5, 2.5}, 0.35, 0.8);
-    // the final chord, held
-    for (int m : Voicing(chords.back(), 55))
-        brass.notes.push_back({4.0, 3.0, static_cast<double>(m), 0.9});
+    brass.notes = Stabs(Chords("C", 0.0), 55, {0.0, 1.5, 2.5}, 0.35, 0.8);
+    // the final chord, held through the second bar
+    Append(brass.notes, Pad(Chords("C", 4.0), 55, 0.9));
     brass.gain = 0.35;
     brass.pan = -0.2;
     brass.reverbSend = 0.25;
