@@ -16,7 +16,7 @@ bool LoadScript(const std::string& path);
 void OnFlip(long flipCount);
 
 // SDL scancode to DirectInput code (0 for keys without one).
-int DirectInputCode(SDL_Scancode scancode);
+int DirectInputCode(int scancode);
 
 } // namespace Platform::Input
 

@@ -1,5 +1,6 @@
 #include "FontResolver.h"
 
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -14,6 +15,9 @@ bool Readable(const std::string& path) {
 std::string Match(const std::string& pattern, bool* coversJapanese) {
     *coversJapanese = false;
     if (!FcInit()) return {};
+    // fontconfig's configuration is released at exit only when asked (leak checkers notice otherwise).
+    static bool finiRegistered = (std::atexit(FcFini), true);
+    (void)finiRegistered;
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!query) return {};
     FcConfigSubstitute(nullptr, query, FcMatchPattern);

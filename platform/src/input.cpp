@@ -189,7 +189,7 @@ int GetHitKeyStateAll(char* keyStates) {
     const Uint8* pressed = SDL_GetKeyboardState(&count);
     for (int scancode = 0; scancode < count; ++scancode) {
         if (!pressed[scancode]) continue;
-        int code = Platform::Input::DirectInputCode(static_cast<SDL_Scancode>(scancode));
+        int code = Platform::Input::DirectInputCode(scancode);
         if (code != 0) keyStates[code] = 1;
     }
     return 0;

@@ -138,7 +138,7 @@ std::array<unsigned char, SDL_NUM_SCANCODES> BuildTable() {
 
 } // namespace
 
-int DirectInputCode(SDL_Scancode scancode) {
+int DirectInputCode(int scancode) {
     static const std::array<unsigned char, SDL_NUM_SCANCODES> table = BuildTable();
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
     return table[scancode];

@@ -19,6 +19,7 @@
 #include "Window.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace Platform {
 namespace {
@@ -31,8 +32,9 @@ struct TraceState {
 };
 
 TraceState& GetTrace() {
-    static TraceState state;
-    return state;
+    // Never destroyed: calls may trace while other static objects are being torn down.
+    static TraceState* state = new TraceState;
+    return *state;
 }
 
 void CloseFile(TraceState& state) {
@@ -41,10 +43,10 @@ void CloseFile(TraceState& state) {
     state.openPath.clear();
 }
 
-// Flushes the file when the process ends without DxLib_End.
-struct TraceCloser {
-    ~TraceCloser() { CloseFile(GetTrace()); }
-} traceCloser;
+// Writes out the file when the process ends without DxLib_End.
+void CloseAtExit() {
+    CloseFile(GetTrace());
+}
 
 } // namespace
 
@@ -68,6 +70,8 @@ void Trace(const char* operation, const std::string& arguments) {
     if (!settings.traceFile.empty()) {
         if (state.openPath != settings.traceFile) {
             CloseFile(state);
+            static bool closeRegistered = (std::atexit(CloseAtExit), true);
+            (void)closeRegistered;
             state.file = std::fopen(settings.traceFile.c_str(), "w");
             if (!state.file) {
                 std::fprintf(stderr, "exbplatform: %s: cannot write the trace\n", settings.traceFile.c_str());

@@ -43,14 +43,14 @@ TEST(KeyCodes, GameKeysMapToTheirDirectInputCodes) {
 TEST(KeyCodes, NoTwoKeysShareACode) {
     std::vector<int> seen(256, 0);
     for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
-        int code = DirectInputCode(static_cast<SDL_Scancode>(s));
+        int code = DirectInputCode(s);
         ASSERT_GE(code, 0);
         ASSERT_LT(code, 256);
         if (code == 0) continue;
         EXPECT_EQ(seen[code]++, 0) << "code " << code << " again at "
                                    << SDL_GetScancodeName(static_cast<SDL_Scancode>(s));
     }
-    EXPECT_EQ(DirectInputCode(static_cast<SDL_Scancode>(-1)), 0);
+    EXPECT_EQ(DirectInputCode(-1), 0);
     EXPECT_EQ(DirectInputCode(SDL_NUM_SCANCODES), 0);
 }
 
