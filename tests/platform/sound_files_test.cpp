@@ -154,6 +154,23 @@ TEST_F(SoundTest, OggCutOffMidwayPlaysWhatItHas) {
     }
 }
 
+TEST_F(SoundTest, WavWhoseChunksClaimMoreThanTheFilePlaysWhatItHas) {
+    const std::string path = StereoWav(
+        "long.wav", 100, [](int) { return 1000; }, [](int) { return -1000; });
+    std::string bytes = SoundFixtures::ReadBytes(path);
+    // RIFF and data lengths of nearly 4 GB over a file of 444 bytes.
+    bytes.replace(4, 4, "\xf0\xff\xff\xff");
+    bytes.replace(40, 4, "\x10\xff\xff\xff");
+    ASSERT_TRUE(WriteBytes(path, bytes));
+    const int handle = LoadSoundMem(path.c_str());
+    ASSERT_GT(handle, 0);
+    PlaySoundMem(handle, DX_PLAYTYPE_BACK, 1);
+    std::vector<int16_t> out = Pull(101);
+    EXPECT_EQ(out[99 * 2], 1000);
+    EXPECT_EQ(out[99 * 2 + 1], -1000);
+    EXPECT_EQ(out[100 * 2], 0);
+}
+
 TEST_F(SoundTest, InvalidAndReleasedHandlesAreRejectedHarmlessly) {
     const std::string path = StereoWav(
         "flat.wav", 500, [](int) { return 1000; }, [](int) { return 1000; });

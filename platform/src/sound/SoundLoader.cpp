@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -48,11 +49,51 @@ bool DecodeOgg(OggDecoder& decoder, Sound& sound, std::string& reason) {
     return true;
 }
 
+uint32_t Get32(const std::vector<Uint8>& bytes, size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+void Put32(std::vector<Uint8>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<Uint8>(value >> (8 * i));
+}
+
+// SDL allocates what a chunk header claims before it reads; a damaged header could ask for gigabytes.
+// Chunks that claim more than the file holds are cut to what it holds, as a truncated file would be.
+void ClampChunkLengths(std::vector<Uint8>& bytes) {
+    if (bytes.size() < 12) return;
+    if (Get32(bytes, 4) > bytes.size() - 8) Put32(bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const size_t room = bytes.size() - at - 8;
+        const uint32_t length = Get32(bytes, at + 4);
+        if (length > room) {
+            Put32(bytes, at + 4, static_cast<uint32_t>(room));
+            return;
+        }
+        at += 8 + length + (length & 1);
+    }
+}
+
 bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
+    std::vector<Uint8> file;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        Uint8 block[65536];
+        size_t got;
+        while ((got = std::fread(block, 1, sizeof block, in)) > 0)
+            file.insert(file.end(), block, block + got);
+        std::fclose(in);
+    }
+    if (file.size() > static_cast<size_t>(INT_MAX)) {
+        reason = "too large for a WAV file";
+        return false;
+    }
+    ClampChunkLengths(file);
     SDL_AudioSpec spec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    SDL_RWops* source = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length)) {
         reason = SDL_GetError();
         return false;
     }
@@ -65,10 +106,11 @@ bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
     }
     std::vector<Uint8> converted(static_cast<size_t>(length) *
                                  static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(converted.data(), buffer, length);
+    // A file without samples is a silent sound, not an error.
+    if (length > 0) std::memcpy(converted.data(), buffer, length);
     SDL_FreeWAV(buffer);
     int convertedLength = static_cast<int>(length);
-    if (cvt.needed) {
+    if (cvt.needed && length > 0) {
         cvt.buf = converted.data();
         cvt.len = static_cast<int>(length);
         if (SDL_ConvertAudio(&cvt) != 0) {
@@ -84,7 +126,8 @@ bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
     sound.rate = spec.freq;
     sound.frames = convertedLength / 4;
     sound.samples.resize(static_cast<size_t>(sound.frames) * 2);
-    std::memcpy(sound.samples.data(), converted.data(), static_cast<size_t>(sound.frames) * 4);
+    if (sound.frames > 0)
+        std::memcpy(sound.samples.data(), converted.data(), static_cast<size_t>(sound.frames) * 4);
     return true;
 }
 

@@ -1,0 +1,49 @@
+// Sound loading on arbitrary bytes: written to a file, loaded as the game loads music (streamed) and
+// effects (decoded at load), then played looped and mixed through a loop point.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "../../platform/src/sound/SoundSystem.h"
+#include "DxLib.h"
+
+namespace {
+
+std::string g_path;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char pattern[] = "/tmp/fuzz_sound_file-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) std::abort();
+    close(fd);
+    g_path = pattern;
+    std::atexit([] { std::remove(g_path.c_str()); });
+    SoundSystem::InitializeForPull(44100);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(g_path.c_str(), "wb");
+    if (!file) std::abort();
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    // The first byte also picks a loop start, so loops of every length are tried.
+    const int loopStart = size > 0 ? data[0] * 7 : 0;
+    static int16_t out[2048 * 2];
+    for (int type : {DX_SOUNDDATATYPE_FILE, DX_SOUNDDATATYPE_MEMNOPRESS}) {
+        SetCreateSoundDataType(type);
+        const int handle = LoadSoundMem(g_path.c_str(), 3, -1);
+        if (handle == -1) continue;
+        SetLoopSamplePosSoundMem(loopStart, handle);
+        PlaySoundMem(handle, DX_PLAYTYPE_LOOP, 1);
+        PlaySoundMem(handle, DX_PLAYTYPE_BACK, 1);
+        SoundSystem::Pull(out, 2048);
+    }
+    InitSoundMem();
+    return 0;
+}
