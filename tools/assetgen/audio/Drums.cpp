@@ -71,7 +71,6 @@ std::vector<float> RenderDrum(Drum drum, double velocity, uint32_t seed) {
         AddNoise(out, rng, 1500.0, 9000.0, 0.004, 0.35);
         break;
     case Drum::Snare:
-    case Drum::SnareGhost:
         out.assign(Seconds(0.35), 0.0f);
         AddSweptSine(out, 260.0, 185.0, 0.02, 0.06, 0.55);
         AddNoise(out, rng, 1200.0, 8500.0, 0.075, 0.9);
@@ -117,7 +116,7 @@ std::vector<float> RenderDrum(Drum drum, double velocity, uint32_t seed) {
         AddNoise(out, rng, 80.0, 1500.0, 0.05, 0.2);
         break;
     }
-    const float g = static_cast<float>(drum == Drum::SnareGhost ? velocity * 0.3 : velocity);
+    const float g = static_cast<float>(velocity);
     for (float& s : out)
         s *= g;
     // a short fade so no hit ends on a step

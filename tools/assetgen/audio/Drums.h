@@ -4,6 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-enum class Drum { Kick, Snare, SnareGhost, Rim, HatClosed, HatOpen, Shaker, Crash, TomHigh, TomLow, Timpani };
+enum class Drum { Kick, Snare, Rim, HatClosed, HatOpen, Shaker, Crash, TomHigh, TomLow, Timpani };
 
 std::vector<float> RenderDrum(Drum drum, double velocity, uint32_t seed);

@@ -15,9 +15,6 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 inline double MidiToHz(double midi) {
     return 440.0 * std::exp2((midi - 69.0) / 12.0);
 }
-inline double DbToGain(double db) {
-    return std::pow(10.0, db / 20.0);
-}
 inline int64_t Seconds(double s) {
     return static_cast<int64_t>(std::llround(s * kSampleRate));
 }
@@ -136,14 +133,13 @@ private:
     double ic1_ = 0.0, ic2_ = 0.0;
 };
 
-// One-pole low-pass, used to soften noise and the echo's feedback.
+// One-pole low-pass that darkens the echo's repeats.
 class OnePole {
 public:
     void Set(double cutoffHz) {
         coef_ = static_cast<float>(1.0 - std::exp(-kTwoPi * cutoffHz / kSampleRate));
     }
     float Low(float x) { return state_ += coef_ * (x - state_); }
-    float High(float x) { return x - Low(x); }
 
 private:
     float coef_ = 1.0f;
