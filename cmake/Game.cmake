@@ -13,7 +13,18 @@ function(exb_add_game_library name brisel)
   endif()
 endfunction()
 
-exb_add_game_library(game_brisel 1)
+# clang knows no execution character set but UTF-8, so only g++ builds Brisel; the clang build
+# (fuzzing) makes BriselSub alone.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(EXB_BUILD_BRISEL ON)
+else()
+  set(EXB_BUILD_BRISEL OFF)
+  message(STATUS "Brisel needs g++ (-fexec-charset=CP932); building BriselSub only")
+endif()
+
+if(EXB_BUILD_BRISEL)
+  exb_add_game_library(game_brisel 1)
+endif()
 exb_add_game_library(game_sub 0)
 
 function(exb_add_game_executable name gamelib encodinglib)
@@ -29,5 +40,7 @@ function(exb_add_game_executable name gamelib encodinglib)
   endif()
 endfunction()
 
-exb_add_game_executable(Brisel game_brisel exbplatform_sjis)
+if(EXB_BUILD_BRISEL)
+  exb_add_game_executable(Brisel game_brisel exbplatform_sjis)
+endif()
 exb_add_game_executable(BriselSub game_sub exbplatform_utf8)
