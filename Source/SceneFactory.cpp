@@ -1,5 +1,6 @@
 // The one place that knows every kind of scene: add a scene here when it exists.
 #include "EndingScene.h"
+#include "LevelScene.h"
 #include "OpeningScene.h"
 #include "SceneManager.h"
 
@@ -20,6 +21,7 @@ Scene* SceneManager::CreateScene(SceneType type) {
     case SceneType_Level:
     case SceneType_LevelHard:
     case SceneType_LevelUnlimited:
+        return new LevelScene(this, static_cast<LevelScene::Option>(type - SceneType_Level));
     case SceneType_ClumsyDemo:
     case SceneType_Tutorial:
         // Temporary: the title stands in for the scenes that do not exist yet.
