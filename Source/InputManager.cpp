@@ -98,7 +98,7 @@ bool InputManager::GetResetRequestStatus() const {
 }
 
 bool InputManager::LoadEmulateFile(const char* path) {
-    emulateEvents.clear();
+    std::vector<EmulateEvent>().swap(emulateEvents);
     emulateEventCount = 0;
 
     const int file = FileRead_open(path, 0);

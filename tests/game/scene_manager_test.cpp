@@ -230,6 +230,8 @@ TEST_F(SceneManagerTest, WindowSwitchTakesTwoFrames) {
     harness.RunFrame(manager); // the poll registers the press
     EXPECT_EQ(manager.GetWindowSwitchState(), 0);
 
+    const int oldWallpaper = GameResourse::Instance().graph[44];
+    ASSERT_EQ(DrawGraph(0, 0, oldWallpaper, 1), 0);
     harness.ClearTrace();
     harness.RunFrame(manager);
     EXPECT_EQ(manager.GetWindowSwitchState(), 2);
@@ -237,13 +239,14 @@ TEST_F(SceneManagerTest, WindowSwitchTakesTwoFrames) {
     EXPECT_TRUE(PlatformAutomation::IsFullScreen());
     EXPECT_EQ(PlatformAutomation::GetWindowTitle(), "EXBrisel - 画面切り替え中...しばらくお待ちください");
     std::vector<std::string> frame = harness.TraceOfLastFrame();
-    EXPECT_TRUE(GameHarness::Contains(frame, "InitGraph"));
     EXPECT_TRUE(GameHarness::Contains(frame, "ChangeWindowMode 0"));
     EXPECT_TRUE(
         GameHarness::Contains(frame, "DrawString 103 233 \"画面切り替え中...しばらくお待ちください。\""));
     EXPECT_TRUE(
         GameHarness::Contains(frame, "DrawString 100 230 \"画面切り替え中...しばらくお待ちください。\""));
     EXPECT_FALSE(GameHarness::Contains(frame, "LoadGraph"));
+    // Every image was released: the old handle draws nothing any more.
+    EXPECT_EQ(DrawGraph(0, 0, oldWallpaper, 1), -1);
 
     harness.RunFrame(manager);
     EXPECT_EQ(manager.GetWindowSwitchState(), 0);
