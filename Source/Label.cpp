@@ -14,7 +14,7 @@ constexpr int kScreenHeight = 480;
 // The height of a credit's clipping box: Brisel's font sits in 19 rows, BriselSub's needs 32.
 constexpr int kClipHeight = kBrisel ? 19 : 32;
 
-bool IsShiftJisLead(unsigned char c) {
+[[maybe_unused]] bool IsShiftJisLead(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
