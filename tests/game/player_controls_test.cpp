@@ -410,6 +410,24 @@ TEST_F(HeroControlsTest, AmmunitionIsSpentEvenWithNobodyToTakeIt) {
     EXPECT_EQ(hero.ketchapAmount, 598);
 }
 
+TEST_F(HeroControlsTest, RecordedInputDrivesTheHeroInPlaceOfTheRealKeys) {
+    HeroProbe probe(kGround);
+    Player hero;
+    Settle(hero, probe);
+    // Z held for three frames and Right from the start (the playback ends with its last event);
+    // the real Left key is not read meanwhile.
+    dir.Write("rec.dat", "4\r\n0,44,1,\r\n0,205,1,\r\n3,44,0,\r\n20,205,0,\r\n");
+    ASSERT_TRUE(InputManager::Instance().LoadEmulateFile("rec.dat"));
+    InputManager::Instance().StartEmulate();
+    Frames(hero, 8, {KEY_INPUT_LEFT});
+    EXPECT_TRUE(InputManager::Instance().IsEmulating());
+    InputManager::Instance().EndEmulate();
+    ASSERT_EQ(probe.bombs.size(), 1u);
+    EXPECT_EQ(probe.bombs[0].vx, 10);
+    EXPECT_EQ(hero.direction, 1);
+    EXPECT_EQ(hero.vx, 4);
+}
+
 TEST_F(HeroControlsTest, DestroyingTheHeroEndsTheCannonLoop) {
     { Player hero; }
     EXPECT_EQ(Stops(17), 1);
