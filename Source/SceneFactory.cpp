@@ -1,8 +1,10 @@
 // The one place that knows every kind of scene: add a scene here when it exists.
+#include "DemoScene.h"
 #include "EndingScene.h"
 #include "LevelScene.h"
 #include "OpeningScene.h"
 #include "SceneManager.h"
+#include "TutorialScene.h"
 
 Scene* SceneManager::CreateScene(SceneType type) {
     switch (type) {
@@ -10,12 +12,10 @@ Scene* SceneManager::CreateScene(SceneType type) {
         // Tutorial and demonstration in turn, the tutorial first.
         if (lastAttractScene == 6) {
             lastAttractScene = 8;
-            // Temporary: the title stands in for the tutorial until it exists.
-            return new OpeningScene(this);
+            return new TutorialScene(this);
         }
         lastAttractScene = 6;
-        // Temporary: the title stands in for the demonstration until it exists.
-        return new OpeningScene(this);
+        return new DemoScene(this, false);
     case SceneType_Ending:
         return new EndingScene(this);
     case SceneType_Level:
@@ -23,9 +23,9 @@ Scene* SceneManager::CreateScene(SceneType type) {
     case SceneType_LevelUnlimited:
         return new LevelScene(this, static_cast<LevelScene::Option>(type - SceneType_Level));
     case SceneType_ClumsyDemo:
+        return new DemoScene(this, true);
     case SceneType_Tutorial:
-        // Temporary: the title stands in for the scenes that do not exist yet.
-        return new OpeningScene(this);
+        return new TutorialScene(this);
     case SceneType_Opening:
     default:
         return new OpeningScene(this);
