@@ -137,6 +137,29 @@ const std::string& GameRun::Screenshot(long frame) const {
     return found == screenshots.end() ? none : found->second;
 }
 
+std::string GameRun::LoadedHandle(const std::string& path) const {
+    const std::string quoted = " \"" + path + "\" ";
+    for (const std::string& line : trace) {
+        const std::string call = CallOf(line);
+        const auto arrow = call.rfind("-> ");
+        if (call.rfind("Load", 0) == 0 && call.find(quoted) != std::string::npos &&
+            arrow != std::string::npos) {
+            return call.substr(arrow + 3);
+        }
+    }
+    return {};
+}
+
+std::vector<long> GameRun::FramesOf(const std::string& call) const {
+    std::vector<long> frames;
+    for (long i = 0; i < static_cast<long>(trace.size()); ++i) {
+        if (CallOf(trace[static_cast<size_t>(i)]) == call) {
+            frames.push_back(FrameOf(i));
+        }
+    }
+    return frames;
+}
+
 std::vector<std::string> GameRun::StandardErrorLines() const {
     std::vector<std::string> lines;
     std::istringstream in(standardError);
@@ -250,8 +273,9 @@ bool WritePng(const fs::path& path, const Picture& picture) {
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 9);
     png_write_info(png, info);
     for (int y = 0; y < picture.height; ++y) {
@@ -324,7 +348,8 @@ std::optional<Picture> DecodePng(const std::string& bytes) {
     return picture;
 }
 
-std::string ComparePicture(const std::string& png, const std::string& name, int tolerance, int allowedPixels) {
+std::string ComparePicture(const std::string& png, const std::string& name, int tolerance,
+                           int allowedPixels) {
     const std::optional<Picture> actual = DecodePng(png);
     if (!actual) {
         return "the screenshot for " + name + " is missing or not a PNG";
@@ -351,7 +376,8 @@ std::string ComparePicture(const std::string& png, const std::string& name, int 
             const unsigned int a = actual->At(x, y);
             const unsigned int e = expected->At(x, y);
             for (int shift : {16, 8, 0}) {
-                const int delta = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF);
+                const int delta =
+                    static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((e >> shift) & 0xFF);
                 if (delta > tolerance || delta < -tolerance) {
                     if (differing == 0) {
                         firstX = x;
@@ -367,8 +393,8 @@ std::string ComparePicture(const std::string& png, const std::string& name, int 
         char first[96];
         std::snprintf(first, sizeof first, "; first at (%d, %d): 0x%06X, expected 0x%06X", firstX, firstY,
                       actual->At(firstX, firstY), expected->At(firstX, firstY));
-        return name + ": " + std::to_string(differing) + " pixels differ by more than " + std::to_string(tolerance) +
-               " (allowed " + std::to_string(allowedPixels) + ")" + first;
+        return name + ": " + std::to_string(differing) + " pixels differ by more than " +
+               std::to_string(tolerance) + " (allowed " + std::to_string(allowedPixels) + ")" + first;
     }
     return {};
 }

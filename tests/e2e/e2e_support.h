@@ -40,7 +40,7 @@ inline constexpr int kRight = 205;
 inline constexpr int kDown = 208;
 
 // Real input in the recorded-input format that EXB_INPUT reads: an event of frame f takes effect
-// from the f-th ScreenFlip on, so the game's input poll of frame f + 1 sees it.
+// from the f-th ScreenFlip on, so the input poll of the frame that the trace numbers f sees it.
 class InputScript {
 public:
     InputScript& Press(long frame, int key);
@@ -66,19 +66,19 @@ private:
 };
 
 struct RunOptions {
-    std::string executable = "BriselSub"; // a file of EXB_GAME_BIN_DIR
+    std::string executable = "BriselSub";    // a file of EXB_GAME_BIN_DIR
     std::string workDir = EXB_TEST_DATA_DIR; // the game's working directory
-    long frames = 100;                    // EXB_FRAMES
-    InputScript input;                    // EXB_INPUT, when not empty
-    std::optional<int> seed = 1;          // EXB_SEED
-    std::vector<long> screenshots;        // flips to save (EXB_SCREENSHOT)
-    bool trace = true;                    // EXB_TRACE
+    long frames = 100;                       // EXB_FRAMES
+    InputScript input;                       // EXB_INPUT, when not empty
+    std::optional<int> seed = 1;             // EXB_SEED
+    std::vector<long> screenshots;           // flips to save (EXB_SCREENSHOT)
+    bool trace = true;                       // EXB_TRACE
 };
 
 struct GameRun {
-    int exitCode = -1;          // exit status, or 128 + signal
+    int exitCode = -1; // exit status, or 128 + signal
     std::string standardError;
-    std::vector<std::string> trace; // "frame Operation args" lines
+    std::vector<std::string> trace;          // "frame Operation args" lines
     std::map<long, std::string> screenshots; // flip -> PNG bytes
 
     // Index of the first trace line at or after `from` whose call (the line without its frame
@@ -90,6 +90,11 @@ struct GameRun {
     // The frame number of trace line index.
     long FrameOf(long index) const;
     const std::string& Screenshot(long frame) const;
+    // The handle the first load of path returned ("LoadGraph \"path\" -> 12" gives "12"); empty
+    // when the path was never loaded.
+    std::string LoadedHandle(const std::string& path) const;
+    // The frames in which `call` (a whole call, e.g. "PlaySoundMem 2 3 1") was made, in order.
+    std::vector<long> FramesOf(const std::string& call) const;
     std::vector<std::string> StandardErrorLines() const;
 };
 
@@ -117,8 +122,8 @@ std::string ComparePicture(const std::string& png, const std::string& name, int 
 } // namespace e2e
 
 // For gtest: EXPECT_PICTURE(run.Screenshot(120), "title_menu");
-#define EXPECT_PICTURE(png, name)                                                                          \
-    do {                                                                                                   \
-        const std::string exbPictureDiff = ::e2e::ComparePicture((png), (name));                          \
-        EXPECT_TRUE(exbPictureDiff.empty()) << exbPictureDiff;                                            \
+#define EXPECT_PICTURE(png, name)                                                                            \
+    do {                                                                                                     \
+        const std::string exbPictureDiff = ::e2e::ComparePicture((png), (name));                             \
+        EXPECT_TRUE(exbPictureDiff.empty()) << exbPictureDiff;                                               \
     } while (false)
