@@ -478,3 +478,41 @@ TEST(EndingFromTheTitle, HiddenChordReachesTheEndingAndZReturns) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EndingWindowSwitch, SlidesShowTheImagesReloadedAfterTheSwitch) {
+    exbtest::GameHarness harness;
+    ASSERT_TRUE(harness.Started());
+    SceneManager manager;
+    manager.OnSceneChange(SceneType_Ending);
+    int frames = 0;
+    while ((dynamic_cast<EndingScene*>(manager.GetCurrentScene()) == nullptr ||
+            manager.GetTransitionState() != 0) &&
+           frames < 400) {
+        harness.RunFrame(manager);
+        frames += 1;
+    }
+    auto* ending = dynamic_cast<EndingScene*>(manager.GetCurrentScene());
+    ASSERT_NE(ending, nullptr);
+    harness.RunFrames(manager, 100);
+    const GameResourse& resources = GameResourse::Instance();
+    const int heroBefore = resources.graph[47];
+
+    harness.Tap(manager, KEY_INPUT_F4);
+    harness.RunFrames(manager, 3);
+    EXPECT_EQ(manager.GetWindowSwitchState(), 0);
+    const std::vector<int> hero = {resources.graph[47], resources.graph[48], resources.graph[49],
+                                   resources.graph[50]};
+    EXPECT_EQ(ending->GetActiveSlide(0).images, hero) << "hero handle before the switch: " << heroBefore;
+    for (int slot = 1; slot < 4; ++slot) {
+        EXPECT_EQ(ending->GetActiveSlide(slot).images, std::vector<int>{resources.graph[77]}) << slot;
+    }
+    harness.ClearTrace();
+    harness.RunFrame(manager);
+    EXPECT_TRUE(harness.TraceContains("DrawGraph 384 200 " +
+                                      std::to_string(ending->GetActiveSlide(0).GetCurrentImage())));
+    EXPECT_NE(ending->GetActiveSlide(0).GetCurrentImage(), -1);
+}
+
+} // namespace
