@@ -73,7 +73,16 @@ int AddImage(Image image) {
     return static_cast<int>(state.images.size() - 1);
 }
 
-TexturePtr TextureFromFile(const char* path, int* width, int* height) {
+// Whether every pixel is fully opaque: such an image is copied rather than blended when drawn with its
+// transparency, which gives the same pixels at a fraction of the cost in the software renderer.
+bool IsOpaque(const DecodedImage& image) {
+    std::uint32_t all = 0xFF000000u;
+    for (std::uint32_t pixel : image.pixels)
+        all &= pixel;
+    return all == 0xFF000000u;
+}
+
+TexturePtr TextureFromFile(const char* path, int* width, int* height, bool* hasAlpha) {
     State& state = GetState();
     DecodedImage decoded;
     std::string reason;
@@ -90,6 +99,7 @@ TexturePtr TextureFromFile(const char* path, int* width, int* height) {
     }
     *width = decoded.width;
     *height = decoded.height;
+    *hasAlpha = !IsOpaque(decoded);
     return texture;
 }
 
@@ -233,8 +243,9 @@ int LoadGraph(const char* path) {
     int handle = -1;
     if (state.renderer && path) {
         int width = 0, height = 0;
-        if (TexturePtr texture = TextureFromFile(path, &width, &height)) {
-            handle = AddImage(Image{texture, SDL_Rect{0, 0, width, height}, false, true});
+        bool hasAlpha = true;
+        if (TexturePtr texture = TextureFromFile(path, &width, &height, &hasAlpha)) {
+            handle = AddImage(Image{texture, SDL_Rect{0, 0, width, height}, false, hasAlpha});
         }
     }
     if (Platform::TraceEnabled()) {
@@ -250,14 +261,15 @@ int LoadDivGraph(const char* path, int count, int xCount, int yCount, int width,
                       static_cast<long long>(xCount) * yCount >= count;
     if (state.renderer && shapeValid) {
         int imageWidth = 0, imageHeight = 0;
-        if (TexturePtr texture = TextureFromFile(path, &imageWidth, &imageHeight)) {
+        bool hasAlpha = true;
+        if (TexturePtr texture = TextureFromFile(path, &imageWidth, &imageHeight, &hasAlpha)) {
             if (static_cast<long long>(xCount) * width > imageWidth ||
                 static_cast<long long>(yCount) * height > imageHeight) {
                 Platform::ReportFileError(path, "image is smaller than the requested grid of pieces");
             } else {
                 for (int i = 0; i < count; ++i) {
                     SDL_Rect source{(i % xCount) * width, (i / xCount) * height, width, height};
-                    handles[i] = AddImage(Image{texture, source, false, true});
+                    handles[i] = AddImage(Image{texture, source, false, hasAlpha});
                 }
                 ok = true;
             }

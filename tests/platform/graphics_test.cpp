@@ -199,6 +199,42 @@ TEST_F(Graphics, AlphaBlendAppliesToImages) {
     EXPECT_EQ(Pixel(3, 3), 0u);
 }
 
+TEST_F(Graphics, OpaqueImagesDrawLikeAnyOtherInEveryBlendMode) {
+    // Fully opaque images are copied rather than blended; each mode must still give its own result.
+    std::string path = dir_.Path("opaque.png");
+    PlatformTesting::WriteRgbaPng(path, 4, 4, std::vector<std::uint32_t>(16, 0xFF80C040));
+    int image = LoadGraph(path.c_str());
+    int pieces[2] = {};
+    ASSERT_GT(image, 0);
+    ASSERT_EQ(LoadDivGraph(path.c_str(), 2, 2, 1, 2, 2, pieces), 0);
+    struct Case {
+        int mode, value, handle, transparent;
+        unsigned int expected;
+    };
+    const Case cases[] = {
+        {DX_BLENDMODE_NOBLEND, 0, image, TRUE, 0x80C040u},
+        {DX_BLENDMODE_NOBLEND, 0, pieces[1], TRUE, 0x80C040u},
+        {DX_BLENDMODE_NOBLEND, 0, image, FALSE, 0x80C040u},
+        {DX_BLENDMODE_ALPHA, 128, image, TRUE, GetColor(0x80 / 2 + 0x40 / 2, 0xC0 / 2 + 0x40 / 2, 0x40)},
+        {DX_BLENDMODE_MUL, 255, image, TRUE,
+         GetColor(0x80 * 0x40 / 255, 0xC0 * 0x40 / 255, 0x40 * 0x40 / 255)},
+    };
+    for (const Case& c : cases) {
+        DrawBox(0, 0, 10, 10, 0x404040, TRUE);
+        SetDrawBright(255, 255, 255);
+        SetDrawBlendMode(c.mode, c.value);
+        EXPECT_EQ(DrawGraph(2, 2, c.handle, c.transparent), 0);
+        SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+        EXPECT_COLOUR(Pixel(3, 3), c.expected) << "mode " << c.mode;
+        EXPECT_EQ(Pixel(1, 1), 0x404040u) << "mode " << c.mode;
+    }
+    // Brightness still tints an opaque image drawn with its transparency.
+    SetDrawBright(128, 255, 0);
+    DrawGraph(2, 2, image, TRUE);
+    SetDrawBright(255, 255, 255);
+    EXPECT_COLOUR(Pixel(3, 3), GetColor(0x80 * 128 / 255, 0xC0, 0));
+}
+
 TEST_F(Graphics, DrawAreaClipsWithExclusiveRightAndBottom) {
     EXPECT_EQ(SetDrawArea(10, 10, 20, 30), 0);
     DrawBox(0, 0, 640, 480, kRed, TRUE);
