@@ -249,6 +249,59 @@ TEST_F(SoundTest, TraceListsEverySoundOperationWithItsArguments) {
     EXPECT_EQ(missing, -1);
 }
 
+// In-memory Ogg sounds decode on worker threads while loading goes on: the handles and the trace stay
+// in call order, and each handle plays exactly the samples its own file decodes to (the streamed play
+// of the same file decodes it in order on one thread). Sounds dropped mid-decode go without harm.
+TEST_F(SoundTest, OggEffectsDecodedInTheBackgroundKeepHandlesTraceAndSamples) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = dir.File("effect" + std::to_string(i) + ".ogg");
+        const int frames = 3000 + 9000 * i;
+        std::vector<float> samples = SoundFixtures::Sine(44100, 2, 220.0 * (i + 1), frames, 0.1 + 0.1 * i);
+        // A different right channel, so that swapped or mixed-up channels show.
+        for (int n = 0; n < frames; ++n)
+            samples[n * 2 + 1] *= -0.5f;
+        ASSERT_TRUE(WriteOgg(path, 44100, 2, samples));
+        paths.push_back(path);
+    }
+    SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
+    std::vector<int> streamed;
+    for (const std::string& path : paths)
+        streamed.push_back(LoadSoundMem(path.c_str(), 3, -1));
+    SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
+    PlatformAutomation::SetTraceCapture(true);
+    PlatformAutomation::TakeTrace();
+    std::vector<int> inMemory;
+    for (const std::string& path : paths) {
+        inMemory.push_back(LoadSoundMem(path.c_str(), 3, -1));
+        // Dropped at once, and left to InitSoundMem while decoding.
+        DeleteSoundMem(LoadSoundMem(path.c_str(), 3, -1));
+        LoadSoundMem(path.c_str(), 3, -1);
+    }
+    std::vector<std::string> lines = PlatformAutomation::TakeTrace();
+    PlatformAutomation::SetTraceCapture(false);
+    ASSERT_EQ(lines.size(), paths.size() * 4);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        ASSERT_GT(inMemory[i], streamed.back());
+        if (i > 0) {
+            EXPECT_EQ(inMemory[i], inMemory[i - 1] + 3);
+        }
+        const std::string& line = lines[i * 4];
+        EXPECT_EQ(line.substr(line.find(' ') + 1),
+                  "LoadSoundMem \"" + paths[i] + "\" 3 -1 -> " + std::to_string(inMemory[i]));
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const int frames = 3000 + 9000 * static_cast<int>(i) + 500;
+        ASSERT_EQ(PlaySoundMem(streamed[i], DX_PLAYTYPE_BACK, 1), 0);
+        const std::vector<int16_t> expected = Pull(frames);
+        ASSERT_EQ(PlaySoundMem(inMemory[i], DX_PLAYTYPE_BACK, 1), 0);
+        const std::vector<int16_t> actual = Pull(frames);
+        EXPECT_NE(*std::max_element(expected.begin(), expected.end()), 0) << i;
+        EXPECT_TRUE(actual == expected) << "effect " << i;
+        EXPECT_EQ(CheckSoundMem(inMemory[i]), 0) << i;
+    }
+}
+
 // The real path: the dummy device's callback and the streaming thread run while the game thread plays.
 TEST(SoundDeviceTest, StreamsOnTheDummyDeviceAndShutsDownCleanly) {
     SoundFixtures::TempDir dir;

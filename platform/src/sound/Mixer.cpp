@@ -55,7 +55,32 @@ int Mixer::Add(std::unique_ptr<Sound> sound) {
     return handle;
 }
 
+bool Mixer::Settle(int handle, std::string& path, std::string& reason) {
+    // Only the game thread changes the table, so the sound stays while we wait without the locks.
+    std::unique_ptr<BackgroundDecode> decoding;
+    {
+        std::lock_guard mix(mixMutex_);
+        Sound* sound = Find(handle);
+        if (!sound || !sound->decoding) return true;
+        decoding = std::move(sound->decoding);
+    }
+    DecodedSamples decoded = decoding->Take();
+    {
+        std::lock_guard mix(mixMutex_);
+        if (Sound* sound = Find(handle)) {
+            sound->samples = std::move(decoded.samples);
+            sound->frames = decoded.frames;
+        }
+    }
+    if (decoded.failure.empty()) return true;
+    path = decoding->Path();
+    reason = decoded.failure;
+    return false;
+}
+
 int Mixer::Play(int handle, bool loop, bool fromTop) {
+    std::string path, reason;
+    Settle(handle, path, reason);
     {
         std::lock_guard mix(mixMutex_);
         Sound* sound = Find(handle);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 class Mixer {
 public:
@@ -25,7 +26,10 @@ public:
 
     // Takes a loaded sound into the table; its handle (never 0 or -1, never one given out before).
     int Add(std::unique_ptr<Sound> sound);
-    // 0, or -1 for an unknown handle.
+    // Takes the samples of a sound decoded in the background, waiting for them if need be (game
+    // thread, before its first play). False, with the name and the reason, when the file proved damaged.
+    bool Settle(int handle, std::string& path, std::string& reason);
+    // 0, or -1 for an unknown handle. Settles the sound first.
     int Play(int handle, bool loop, bool fromTop);
     int Stop(int handle);
     // 1 sounding, 0 silent, -1 unknown handle.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AudioRing.h"
+#include "BackgroundDecode.h"
 #include "OggDecoder.h"
 
 #include <atomic>
@@ -60,6 +61,8 @@ struct Sound {
     int64_t frames = 0;
     // Streamed sounds: the decoder feeding their single voice.
     std::unique_ptr<SoundStream> stream;
+    // In-memory Ogg sounds until their samples are taken: the decoding on its worker thread.
+    std::unique_ptr<BackgroundDecode> decoding;
 
     int voiceCount = 1;
     Voice voices[kMaxVoices];

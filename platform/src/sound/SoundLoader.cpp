@@ -1,5 +1,7 @@
 #include "SoundLoader.h"
 
+#include "BackgroundDecode.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -25,28 +27,6 @@ FileKind SniffFile(const std::string& path, std::string& reason) {
     if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0) return FileKind::Wav;
     reason = "not an Ogg Vorbis or WAV file";
     return FileKind::Other;
-}
-
-bool DecodeOgg(OggDecoder& decoder, Sound& sound, std::string& reason) {
-    constexpr int kBlockFrames = 4096;
-    // The stated length only sizes the first allocation; a damaged header cannot make it huge.
-    const int64_t expected = std::min<int64_t>(decoder.TotalFrames(), int64_t{1} << 24);
-    sound.samples.reserve(static_cast<size_t>(expected) * 2);
-    int64_t frames = 0;
-    for (;;) {
-        sound.samples.resize(static_cast<size_t>(frames + kBlockFrames) * 2);
-        const int got = decoder.Read(sound.samples.data() + frames * 2, kBlockFrames);
-        if (got < 0) {
-            reason = "damaged Ogg Vorbis data";
-            return false;
-        }
-        if (got == 0) break;
-        frames += got;
-    }
-    sound.samples.resize(static_cast<size_t>(frames) * 2);
-    sound.samples.shrink_to_fit();
-    sound.frames = frames;
-    return true;
 }
 
 uint32_t Get32(const std::vector<Uint8>& bytes, size_t at) {
@@ -134,7 +114,7 @@ bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
 } // namespace
 
 std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int voiceCount,
-                                     std::string& reason) {
+                                     std::string& reason, const std::string& reportName) {
     const FileKind kind = SniffFile(path, reason);
     if (kind == FileKind::Unreadable || kind == FileKind::Other) return nullptr;
 
@@ -160,6 +140,7 @@ std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int
         sound->stream = std::make_unique<SoundStream>(std::move(decoder));
         return sound;
     }
-    if (!DecodeOgg(*decoder, *sound, reason)) return nullptr;
+    // The samples come from a worker thread; the mixer takes them at the first play.
+    sound->decoding = std::make_unique<BackgroundDecode>(std::move(decoder), reportName);
     return sound;
 }

@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-// streamed: an Ogg file stays open and is decoded while it plays; everything else is decoded now.
-// Returns null with the reason when the file cannot be used.
+// streamed: an Ogg file stays open and is decoded while it plays. Other Ogg files are decoded on a
+// worker thread (damage past the headers is found there, reported under reportName at the first
+// play); WAV files are decoded now. Returns null with the reason when the file cannot be used.
 std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int voiceCount,
-                                     std::string& reason);
+                                     std::string& reason, const std::string& reportName);

@@ -1,0 +1,64 @@
+#include "BackgroundDecode.h"
+
+#include <algorithm>
+#include <semaphore>
+#include <thread>
+
+namespace {
+
+// A few decodes at a time: the sound effects of a start-up, not every core of the machine.
+std::counting_semaphore<>& Workers() {
+    // Never destroyed: a decode may still be ending while static objects go away at exit.
+    static auto* workers = new std::counting_semaphore<>(
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4));
+    return *workers;
+}
+
+} // namespace
+
+DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel) {
+    constexpr int kBlockFrames = 4096;
+    DecodedSamples out;
+    // The stated length only sizes the first allocation; a damaged header cannot make it huge. Room
+    // for one block more, so the last read does not move everything.
+    const int64_t expected = std::min<int64_t>(decoder.TotalFrames(), int64_t{1} << 24);
+    out.samples.reserve(static_cast<size_t>(expected + kBlockFrames) * 2);
+    int64_t frames = 0;
+    for (;;) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) break;
+        out.samples.resize(static_cast<size_t>(frames + kBlockFrames) * 2);
+        const int got = decoder.Read(out.samples.data() + frames * 2, kBlockFrames);
+        if (got < 0) {
+            out.failure = "damaged Ogg Vorbis data";
+            break;
+        }
+        if (got == 0) break;
+        frames += got;
+    }
+    out.samples.resize(static_cast<size_t>(frames) * 2);
+    // A stated length far off the real one leaves much unused room; the usual block of slack stays.
+    if (out.samples.capacity() - out.samples.size() >
+        static_cast<size_t>(kBlockFrames) * 2 + out.samples.size() / 8)
+        out.samples.shrink_to_fit();
+    out.frames = frames;
+    return out;
+}
+
+BackgroundDecode::BackgroundDecode(std::unique_ptr<OggDecoder> decoder, std::string path)
+    : path_(std::move(path)) {
+    result_ = std::async(std::launch::async, [this, owned = std::move(decoder)] {
+        Workers().acquire();
+        DecodedSamples samples = DecodeAll(*owned, &cancel_);
+        Workers().release();
+        return samples;
+    });
+}
+
+BackgroundDecode::~BackgroundDecode() {
+    cancel_.store(true, std::memory_order_relaxed);
+    if (result_.valid()) result_.wait();
+}
+
+DecodedSamples BackgroundDecode::Take() {
+    return result_.get();
+}
