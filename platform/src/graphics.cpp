@@ -76,10 +76,9 @@ int AddImage(Image image) {
 // Whether every pixel is fully opaque: such an image is copied rather than blended when drawn with its
 // transparency, which gives the same pixels at a fraction of the cost in the software renderer.
 bool IsOpaque(const DecodedImage& image) {
-    std::uint32_t all = 0xFF000000u;
-    for (std::uint32_t pixel : image.pixels)
-        all &= pixel;
-    return all == 0xFF000000u;
+    // Sprites show a transparent pixel early; only opaque pictures are read to the end.
+    return std::all_of(image.pixels.begin(), image.pixels.end(),
+                       [](std::uint32_t pixel) { return pixel >= 0xFF000000u; });
 }
 
 TexturePtr TextureFromFile(const char* path, int* width, int* height, bool* hasAlpha) {
