@@ -116,10 +116,12 @@ bool LevelScene::LoadTileFile(std::string const& path, ValueReading reading) {
     std::string line;
     file.ReadLine(line);
     std::sscanf(line.c_str(), "%d,%d", &width, &height);
-    // A negative size is no stage; a size beyond any stage is refused rather than allocated.
+    // A negative size is no stage; a size beyond any stage is refused rather than allocated, and
+    // so is an empty map with a side so long that its pixel width would overflow.
     if (width < 0) width = 0;
     if (height < 0) height = 0;
-    if (static_cast<long long>(width) * height > MaxCells) width = height = 0;
+    if (width > MaxCells || height > MaxCells || static_cast<long long>(width) * height > MaxCells)
+        width = height = 0;
 
     map.CreateMap(width, height);
     gridsMade = true;

@@ -160,6 +160,7 @@ TEST_F(StageTest, BadTileFilesFillWhatIsMissingWithEmptyCells) {
         {"negative width", "-4,2\r\n1,2,\r\n", 0, 2, {{}, {}}},
         {"negative height", "2,-1\r\n1,2,\r\n", 2, 0, {}},
         {"absurd size", "100000,100000\r\n1,2,\r\n", 0, 0, {}},
+        {"absurd width of an empty map", "577777770,0\r\n", 0, 0, {}},
         {"codes out of range", "3,1\r\n-5,15,99,\r\n", 3, 1, {{-5, 15, 99}}},
         {"long row line", "3,2\r\n" + longRow + "4,5,6,\r\n", 3, 2, {{1, 2, 3}, {4, 5, 6}}},
     };
