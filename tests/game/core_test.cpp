@@ -110,7 +110,8 @@ TEST_F(WholeProgram, FrameLoopAndShutdown) {
     EXPECT_EQ(flips, 4);
     // The title is drawn in each of the four frames, and nothing is drawn after the last flip.
     for (int frame = 0; frame < 4; ++frame) {
-        EXPECT_GE(Find(lines, std::to_string(frame) + " DrawGraph 0 0 "), 0) << frame;
+        const std::string title = std::to_string(frame).append(" DrawGraph 0 0 ");
+        EXPECT_GE(Find(lines, title), 0) << frame;
     }
     EXPECT_EQ(Find(lines, "4 Draw"), -1);
     // Shutdown releases the sounds after the loop, and the platform is ended.
