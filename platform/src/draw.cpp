@@ -34,8 +34,8 @@ void PrepareShape(State& state, unsigned int colour) {
                            Scale(colour >> 8, state.brightGreen), Scale(colour, state.brightBlue), alpha);
 }
 
-// Sets a texture's blend mode, opacity and colour modulation for the current settings.
-void PrepareTexture(State& state, SDL_Texture* texture, bool honourAlpha, unsigned int tint) {
+// Sets a texture's blend mode, opacity and colour modulation for the current settings; the blend mode.
+SDL_BlendMode PrepareTexture(State& state, SDL_Texture* texture, bool honourAlpha, unsigned int tint) {
     SDL_BlendMode mode = honourAlpha ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     Uint8 alpha = 255;
     if (state.blendMode == DX_BLENDMODE_ALPHA) {
@@ -48,6 +48,7 @@ void PrepareTexture(State& state, SDL_Texture* texture, bool honourAlpha, unsign
     SDL_SetTextureAlphaMod(texture, alpha);
     SDL_SetTextureColorMod(texture, Scale(tint >> 16, state.brightRed), Scale(tint >> 8, state.brightGreen),
                            Scale(tint, state.brightBlue));
+    return mode;
 }
 
 } // namespace
@@ -99,9 +100,13 @@ int DrawGraph(int x, int y, int handle, int transparent) {
     if (!image) return -1;
     if (!CanDraw(state)) return 0;
     if (image->screen && image->texture.get() == state.target) return -1; // a screen onto itself
-    PrepareTexture(state, image->texture.get(), transparent != 0 && image->hasAlpha, 0xFFFFFF);
-    SDL_Rect dst{x, y, image->source.w, image->source.h};
-    SDL_RenderCopy(state.renderer, image->texture.get(), &image->source, &dst);
+    const SDL_BlendMode mode =
+        PrepareTexture(state, image->texture.get(), transparent != 0 && image->hasAlpha, 0xFFFFFF);
+    // Blending leaves the target of a fully transparent pixel as it was: only the visible part is drawn.
+    const SDL_Rect& source = mode == SDL_BLENDMODE_BLEND ? image->visible : image->source;
+    if (source.w <= 0 || source.h <= 0) return 0;
+    SDL_Rect dst{x + source.x - image->source.x, y + source.y - image->source.y, source.w, source.h};
+    SDL_RenderCopy(state.renderer, image->texture.get(), &source, &dst);
     return 0;
 }
 

@@ -81,9 +81,35 @@ bool IsOpaque(const DecodedImage& image) {
                        [](std::uint32_t pixel) { return pixel >= 0xFF000000u; });
 }
 
-TexturePtr TextureFromFile(const char* path, int* width, int* height, bool* hasAlpha) {
+// The smallest part of rect holding every pixel that is not fully transparent.
+SDL_Rect VisiblePart(const DecodedImage& image, const SDL_Rect& rect) {
+    int left = rect.x + rect.w, right = rect.x - 1, top = rect.y + rect.h, bottom = rect.y - 1;
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        const std::uint32_t* row = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+        int first = rect.x;
+        while (first < rect.x + rect.w && row[first] < 0x01000000u)
+            ++first;
+        if (first == rect.x + rect.w) continue;
+        int last = rect.x + rect.w - 1;
+        while (row[last] < 0x01000000u)
+            --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < left) return SDL_Rect{rect.x, rect.y, 0, 0};
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// A loaded image (or one piece of it) with its transparency found out.
+Image LoadedImage(const TexturePtr& texture, const DecodedImage& decoded, bool opaque,
+                  const SDL_Rect& source) {
+    return Image{texture, source, false, !opaque, opaque ? source : VisiblePart(decoded, source)};
+}
+
+TexturePtr TextureFromFile(const char* path, DecodedImage& decoded) {
     State& state = GetState();
-    DecodedImage decoded;
     std::string reason;
     if (!DecodePngFile(PathForFileSystem(path), decoded, reason)) {
         ReportFileError(path, reason.c_str());
@@ -96,9 +122,6 @@ TexturePtr TextureFromFile(const char* path, int* width, int* height, bool* hasA
         ReportFileError(path, SDL_GetError());
         return nullptr;
     }
-    *width = decoded.width;
-    *height = decoded.height;
-    *hasAlpha = !IsOpaque(decoded);
     return texture;
 }
 
@@ -226,7 +249,8 @@ int MakeScreen(int width, int height, int useAlphaChannel) {
         TexturePtr texture = CreateScreenTexture(state, width, height, useAlphaChannel != 0);
         SelectTarget(state);
         if (texture) {
-            handle = AddImage(Image{texture, SDL_Rect{0, 0, width, height}, true, useAlphaChannel != 0});
+            const SDL_Rect whole{0, 0, width, height};
+            handle = AddImage(Image{texture, whole, true, useAlphaChannel != 0, whole});
         }
     }
     if (Platform::TraceEnabled()) {
@@ -241,10 +265,10 @@ int LoadGraph(const char* path) {
     State& state = GetState();
     int handle = -1;
     if (state.renderer && path) {
-        int width = 0, height = 0;
-        bool hasAlpha = true;
-        if (TexturePtr texture = TextureFromFile(path, &width, &height, &hasAlpha)) {
-            handle = AddImage(Image{texture, SDL_Rect{0, 0, width, height}, false, hasAlpha});
+        Platform::DecodedImage decoded;
+        if (TexturePtr texture = TextureFromFile(path, decoded)) {
+            const SDL_Rect whole{0, 0, decoded.width, decoded.height};
+            handle = AddImage(LoadedImage(texture, decoded, IsOpaque(decoded), whole));
         }
     }
     if (Platform::TraceEnabled()) {
@@ -259,16 +283,16 @@ int LoadDivGraph(const char* path, int count, int xCount, int yCount, int width,
     bool shapeValid = path && handles && count > 0 && xCount > 0 && yCount > 0 && width > 0 && height > 0 &&
                       static_cast<long long>(xCount) * yCount >= count;
     if (state.renderer && shapeValid) {
-        int imageWidth = 0, imageHeight = 0;
-        bool hasAlpha = true;
-        if (TexturePtr texture = TextureFromFile(path, &imageWidth, &imageHeight, &hasAlpha)) {
-            if (static_cast<long long>(xCount) * width > imageWidth ||
-                static_cast<long long>(yCount) * height > imageHeight) {
+        Platform::DecodedImage decoded;
+        if (TexturePtr texture = TextureFromFile(path, decoded)) {
+            if (static_cast<long long>(xCount) * width > decoded.width ||
+                static_cast<long long>(yCount) * height > decoded.height) {
                 Platform::ReportFileError(path, "image is smaller than the requested grid of pieces");
             } else {
+                const bool opaque = IsOpaque(decoded);
                 for (int i = 0; i < count; ++i) {
                     SDL_Rect source{(i % xCount) * width, (i / xCount) * height, width, height};
-                    handles[i] = AddImage(Image{texture, source, false, hasAlpha});
+                    handles[i] = AddImage(LoadedImage(texture, decoded, opaque, source));
                 }
                 ok = true;
             }

@@ -235,6 +235,44 @@ TEST_F(Graphics, OpaqueImagesDrawLikeAnyOtherInEveryBlendMode) {
     EXPECT_COLOUR(Pixel(3, 3), GetColor(0x80 * 128 / 255, 0xC0, 0));
 }
 
+TEST_F(Graphics, TransparentBordersStayUntouchedOnlyWhenBlended) {
+    // Two 6 x 6 pieces side by side: the first transparent but for a red 2 x 3 block at (2, 1) and a
+    // green pixel at (4, 4); the second transparent throughout.
+    std::vector<std::uint32_t> pixels(12 * 6, 0x00000000);
+    for (int y = 1; y < 4; ++y)
+        for (int x = 2; x < 4; ++x)
+            pixels[y * 12 + x] = 0xFFFF0000;
+    pixels[4 * 12 + 4] = 0xFF00FF00;
+    std::string path = dir_.Path("bordered.png");
+    PlatformTesting::WriteRgbaPng(path, 12, 6, pixels);
+    int pieces[2] = {};
+    ASSERT_EQ(LoadDivGraph(path.c_str(), 2, 2, 1, 6, 6, pieces), 0);
+    struct Case {
+        int mode, value, transparent;
+        unsigned int border, red;
+    };
+    const Case cases[] = {
+        {DX_BLENDMODE_NOBLEND, 0, TRUE, 0x404040u, kRed},
+        {DX_BLENDMODE_ALPHA, 255, FALSE, 0x404040u, kRed},
+        {DX_BLENDMODE_NOBLEND, 0, FALSE, 0u, kRed}, // copied as it is, border and all
+    };
+    for (const Case& c : cases) {
+        DrawBox(0, 0, 40, 20, 0x404040, TRUE);
+        SetDrawBlendMode(c.mode, c.value);
+        EXPECT_EQ(DrawGraph(10, 10, pieces[0], c.transparent), 0);
+        EXPECT_EQ(DrawGraph(20, 10, pieces[1], c.transparent), 0);
+        SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+        EXPECT_EQ(Pixel(12, 11), c.red) << "mode " << c.mode << " transparent " << c.transparent;
+        EXPECT_EQ(Pixel(13, 13), c.red) << "mode " << c.mode;
+        EXPECT_EQ(Pixel(14, 14), kGreen) << "mode " << c.mode;
+        EXPECT_EQ(Pixel(14, 13), c.border) << "mode " << c.mode;
+        EXPECT_EQ(Pixel(10, 10), c.border) << "mode " << c.mode;
+        EXPECT_EQ(Pixel(15, 15), c.border) << "mode " << c.mode;
+        EXPECT_EQ(Pixel(22, 12), c.border) << "mode " << c.mode;
+        EXPECT_EQ(Pixel(16, 10), 0x404040u) << "mode " << c.mode;
+    }
+}
+
 TEST_F(Graphics, DrawAreaClipsWithExclusiveRightAndBottom) {
     EXPECT_EQ(SetDrawArea(10, 10, 20, 30), 0);
     DrawBox(0, 0, 640, 480, kRed, TRUE);
