@@ -18,6 +18,8 @@ bool ResizeBackBuffer(int width, int height);
 void Present();
 // The back buffer as 0xAARRGGBB rows, width * height values.
 bool ReadBackBuffer(std::vector<std::uint32_t>& pixels, int* width, int* height);
+// One pixel of the back buffer as 0xAARRGGBB; false outside it. Tests read many single pixels.
+bool ReadBackPixel(int x, int y, std::uint32_t* pixel);
 
 // What text drawing needs: the renderer and the current draw state applied to a texture.
 SDL_Renderer* Renderer();

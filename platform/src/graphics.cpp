@@ -219,6 +219,16 @@ bool ReadBackBuffer(std::vector<std::uint32_t>& pixels, int* width, int* height)
     return result == 0;
 }
 
+bool ReadBackPixel(int x, int y, std::uint32_t* pixel) {
+    State& state = GetState();
+    if (!state.renderer || x < 0 || y < 0 || x >= state.width || y >= state.height) return false;
+    SDL_Rect rect{x, y, 1, 1};
+    SDL_SetRenderTarget(state.renderer, state.backBuffer.get());
+    int result = SDL_RenderReadPixels(state.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, pixel, 4);
+    SelectTarget(state);
+    return result == 0;
+}
+
 SDL_Renderer* Renderer() {
     return GetState().renderer;
 }

@@ -276,11 +276,9 @@ void GetWindowSize(int* width, int* height) {
 }
 
 unsigned int ReadPixel(int x, int y) {
-    std::vector<std::uint32_t> pixels;
-    int width = 0, height = 0;
-    if (!Platform::Graphics::ReadBackBuffer(pixels, &width, &height)) return 0;
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+    std::uint32_t pixel = 0;
+    if (!Platform::Graphics::ReadBackPixel(x, y, &pixel)) return 0;
+    return pixel & 0xFFFFFF;
 }
 
 bool SaveScreenshot(const std::string& path) {

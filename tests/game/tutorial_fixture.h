@@ -27,7 +27,9 @@ template <class T> T* EnterScene(exbtest::GameHarness& harness, SceneManager& ma
 }
 
 inline std::string ReadGameFile(const std::string& relativePath) {
-    std::ifstream in(std::string(EXB_TEST_DATA_DIR) + "/" + relativePath, std::ios::binary);
+    std::string path = EXB_TEST_DATA_DIR;
+    path.append("/").append(relativePath);
+    std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
