@@ -9,6 +9,7 @@
 #include "EffectBase.h"
 #include "Enemies.h"
 #include "GameLabel.h"
+#include "ItemBase.h"
 #include "stage_fixture.h"
 
 namespace {
@@ -169,6 +170,62 @@ TEST_F(StageFrameTest, KetchapHitsEveryEnemyItTouchesAndKillsWithoutExplosion) {
     EXPECT_EQ(scene->player.score, 200);
     EXPECT_EQ(LabelValues(*scene), (std::vector<int>{100, 100}));
     EXPECT_TRUE(Chains(*scene).empty());
+}
+
+TEST_F(StageFrameTest, BombsOfOppositeSidesBlowEachOtherUpAndTheHerosStillHurts) {
+    Start();
+    // The boss's bomb in the lower slot sets off the hero's, which in its own turn, already
+    // exploded, still kills the Moai it lies on.
+    scene->AddBomb(StillBomb(moai->x - 30, moai->y, false));
+    scene->AddBomb(StillBomb(moai->x, moai->y, true));
+    // Two bombs of one side pass through each other.
+    scene->AddBomb(StillBomb(600, 300, true));
+    scene->AddBomb(StillBomb(600, 300, true));
+    Frame(*scene);
+    EXPECT_FALSE(scene->bombs[0].inUse);
+    EXPECT_FALSE(scene->bombs[1].inUse);
+    EXPECT_TRUE(moai->IsDisappearing());
+    EXPECT_EQ(scene->player.score, 100);
+    EXPECT_TRUE(scene->bombs[2].inUse);
+    EXPECT_TRUE(scene->bombs[3].inUse);
+    EXPECT_EQ(scene->bombs[2].life, 1);
+}
+
+TEST_F(StageFrameTest, HeroIsHurtByContactAndBlastsAndCollectsItems) {
+    Start();
+    const int hp = scene->player.hp;
+    moai->x = scene->player.x;
+    moai->y = scene->player.y;
+    Frame(*scene);
+    EXPECT_EQ(scene->player.hp, hp - 1);
+
+    // A blast of the enemies' side, centred on the hero, once he can be hurt again.
+    scene->player.invincibleFrames = 0;
+    moai->x = 10 * 64;
+    int hx = 0;
+    int hy = 0;
+    scene->player.GetRectangle().GetCenterPosition(&hx, &hy);
+    auto* blast = new ExplosionEffect();
+    blast->x = hx;
+    blast->y = hy;
+    blast->frame = 5;
+    blast->harmsEnemies = false;
+    scene->AddExplosionEffect(blast);
+    Frame(*scene);
+    EXPECT_EQ(scene->player.hp, hp - 2);
+
+    auto* item = new ItemBase();
+    item->x = scene->player.x;
+    item->y = scene->player.y;
+    item->type = BombMaxUp;
+    const int maxBombs = scene->player.maxBombCount;
+    scene->AddItem(item);
+    Frame(*scene);
+    EXPECT_EQ(scene->items[0], nullptr);
+    EXPECT_EQ(scene->player.maxBombCount, maxBombs + 5);
+    ASSERT_NE(scene->labels[0], nullptr);
+    EXPECT_EQ(scene->labels[0]->itemType, BombMaxUp);
+    EXPECT_EQ(scene->labels[0]->x, scene->player.x + 20);
 }
 
 TEST_F(StageFrameTest, DeadEnemyLeavesPlayForGood) {
