@@ -3,12 +3,13 @@
 // environment) and prints the stage's state while a stage is the current scene.
 //
 //   EXB_HEADLESS=1 EXB_UNPACED=1 EXB_SEED=3 EXB_INPUT=map/playthrough.dat EXB_FRAMES=3000
-//   playsim [every N] [from F] [enemies] [warp F X Y]
+//   playsim [every N] [from F] [enemies] [warp F X Y] [bot F]
 //
 // Run it in the game directory. One line per printed frame:
 //   f<flip> hero x,y v vx,vy g<onGround> hp bombs ketchup score cam x,y st<state> boss ...
 // "enemies" adds the live enemies within two screens of the hero and the bombs in play; "warp"
-// puts the hero at (X, Y) after frame F, to try out a later section before the way there is done.
+// puts the hero at (X, Y) after frame F, to try out a later section before the way there is done;
+// "bot F" lets a simple fighter take the keys from flip F on (see BossFighter).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@ struct Options {
     long every = 1;
     long from = 0;
     bool enemies = false;
+    long botFrame = -1;  // from this flip on, a simple fighter plays the boss and prints its keys
     long warpFrame = -1; // trying out a later section: the hero is put at (warpX, warpY) then
     int warpX = 0;
     int warpY = 0;
@@ -44,6 +46,8 @@ Options ReadOptions(int argc, char** argv) {
             options.from = std::atol(argv[++i]);
         else if (word == "enemies")
             options.enemies = true;
+        else if (word == "bot" && i + 1 < argc)
+            options.botFrame = std::atol(argv[++i]);
         else if (word == "warp" && i + 3 < argc) {
             options.warpFrame = std::atol(argv[++i]);
             options.warpX = std::atoi(argv[++i]);
@@ -85,6 +89,47 @@ void PrintStage(long flip, LevelScene& scene, bool enemies) {
     std::printf("\n");
 }
 
+// Keeps the cannon firing at the boss from close by and jumps over its bombs at the hero's
+// height. Its key changes are printed as explicit events of the recording syntax ("F,K,S"), to be
+// pasted into a recording and replayed.
+class BossFighter {
+public:
+    void Step(long flip, const LevelScene& scene) {
+        const Player& hero = scene.player;
+        const int dx = (scene.boss.x + 32) - (hero.x + 32);
+        bool left = false;
+        bool right = false;
+        if (dx > 24)
+            right = true;
+        else if (dx < -24)
+            left = true;
+        else if (dx > 0 && hero.direction == 0)
+            right = true;
+        else if (dx < 0 && hero.direction == 1)
+            left = true;
+        bool jump = false;
+        for (const Bomb& bomb : scene.bombs) {
+            if (!bomb.inUse || bomb.harmsEnemies || bomb.y + 64 <= hero.y || bomb.y >= hero.y + 64) continue;
+            const int gap = bomb.vx > 0 ? (hero.x + 16) - (bomb.x + 64) : bomb.x - (hero.x + 48);
+            jump |= gap > 0 && gap < 140 && (bomb.vx > 0) == (bomb.x < hero.x);
+        }
+        Set(flip, 203, left);
+        Set(flip, 205, right);
+        Set(flip, 45, jump && hero.onGround && !held[45]);
+        Set(flip, 44, scene.state == 0);
+    }
+
+private:
+    void Set(long flip, int key, bool down) {
+        if (held[key] == down) return;
+        held[key] = down;
+        PlatformAutomation::SetInjectedKey(key, down);
+        std::printf("bot %ld,%d,%d\n", flip, key, down ? 1 : 0);
+    }
+
+    bool held[256] = {};
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +146,7 @@ int main(int argc, char** argv) {
         SceneManager manager;
         SRand(0); // EXB_SEED replaces it
         SceneType lastRequest = SceneType_None;
+        BossFighter fighter;
         while (ProcessLoop() == 0) {
             manager.Update();
             manager.Draw();
@@ -120,6 +166,9 @@ int main(int argc, char** argv) {
                     PrintStage(flip, *scene, options.enemies);
             }
             ScreenFlip();
+            if (options.botFrame >= 0 && PlatformAutomation::GetFlipCount() >= options.botFrame)
+                if (auto* scene = dynamic_cast<LevelScene*>(manager.GetCurrentScene()))
+                    fighter.Step(PlatformAutomation::GetFlipCount(), *scene);
         }
     }
     GameResourse::Instance().DisposeResourses();
