@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Deliverable.h"
 #include "DxLib.h"
@@ -12,28 +13,32 @@
 
 namespace {
 
-// Longest row line kept; the rest of a longer one is read and dropped.
+// Longest line kept; the rest of a longer one is read and dropped.
 constexpr std::size_t kMaxLineBytes = 65536;
 
 // An open stage file from which one value is taken after another, row by row.
 class StageFileReader {
 public:
-    StageFileReader(int handle, LevelScene::ValueReading reading) : handle(handle), reading(reading) {}
+    StageFileReader(int handle, LevelScene::ValueReading reading)
+        : handle(handle), reading(reading), buffer(kMaxLineBytes + 1) {}
 
-    // One whole line, however long: a read that fills the buffer continues on the same line.
-    // The buffer holds one byte more than the longest valid line, so a valid line of 255 bytes
-    // comes whole and only an over-long line is ever joined.
+    // One whole line in a single read. A read that fills the buffer cannot tell a line of
+    // exactly that length (whose line end it has consumed) from a longer one, so the buffer is
+    // far larger than any row: only a line as long as the cap is cut there, and dropping its
+    // rest may take the line after it too.
     bool ReadLine(std::string& line) {
-        line.clear();
-        char buffer[257];
-        constexpr int limit = static_cast<int>(sizeof(buffer)) - 1;
-        int got = 0;
-        do {
-            buffer[0] = '\0';
-            got = FileRead_gets(buffer, static_cast<int>(sizeof(buffer)), handle);
-            if (got < 0) return !line.empty();
-            if (line.size() < kMaxLineBytes) line.append(buffer, static_cast<std::size_t>(got));
-        } while (got >= limit);
+        const int size = static_cast<int>(buffer.size());
+        buffer[0] = '\0';
+        int got = FileRead_gets(buffer.data(), size, handle);
+        if (got < 0) {
+            line.clear();
+            return false;
+        }
+        line.assign(buffer.data(), static_cast<std::size_t>(got));
+        while (got >= size - 1) {
+            got = FileRead_gets(buffer.data(), size, handle);
+            if (got < 0) break;
+        }
         return true;
     }
 
@@ -84,6 +89,7 @@ private:
 
     int handle;
     LevelScene::ValueReading reading;
+    std::vector<char> buffer;
     std::istringstream row;
     bool ended = false;
 };

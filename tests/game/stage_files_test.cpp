@@ -150,6 +150,11 @@ struct BadTileFile {
     Grid codes;
 };
 
+// The row 1, 2, 3 padded with spaces to a line of this many bytes.
+std::string Padded(int bytes) {
+    return "1," + std::string(static_cast<std::size_t>(bytes - 6), ' ') + "2,3,\r\n";
+}
+
 TEST_F(StageTest, BadTileFilesFillWhatIsMissingWithEmptyCells) {
     const std::string longRow = "1," + std::string(300, ' ') + "2,3,\r\n";
     const std::vector<BadTileFile> cases = {
@@ -163,6 +168,9 @@ TEST_F(StageTest, BadTileFilesFillWhatIsMissingWithEmptyCells) {
         {"absurd width of an empty map", "577777770,0\r\n", 0, 0, {}},
         {"codes out of range", "3,1\r\n-5,15,99,\r\n", 3, 1, {{-5, 15, 99}}},
         {"long row line", "3,2\r\n" + longRow + "4,5,6,\r\n", 3, 2, {{1, 2, 3}, {4, 5, 6}}},
+        // A line that exactly fills one read, or two, must not take the next row with it.
+        {"row line of 256 bytes", "3,2\r\n" + Padded(256) + "4,5,6,\r\n", 3, 2, {{1, 2, 3}, {4, 5, 6}}},
+        {"row line of 512 bytes", "3,2\r\n" + Padded(512) + "4,5,6,\r\n", 3, 2, {{1, 2, 3}, {4, 5, 6}}},
     };
     for (const BadTileFile& bad : cases) {
         for (const Reading reading : kReadings) {
