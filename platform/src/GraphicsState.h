@@ -17,7 +17,7 @@ struct Image {
     SDL_Rect source{};
     bool screen = false;   // a MakeScreen target
     bool hasAlpha = false; // transparent pixels possible
-    // The part of source outside which every pixel is fully transparent (empty: all of it is). A
+    // The region of source outside which every pixel is fully transparent (empty: all of it is). A
     // blended draw leaves those pixels' targets as they were, so it draws only this part.
     SDL_Rect visible{};
 };

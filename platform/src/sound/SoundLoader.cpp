@@ -69,17 +69,18 @@ bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
         return false;
     }
     ClampChunkLengths(file);
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavSpec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     SDL_RWops* source = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    if (!source || !SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length)) {
+    if (!source || !SDL_LoadWAV_RW(source, 1, &wavSpec, &buffer, &length)) {
         reason = SDL_GetError();
         return false;
     }
     // To 16-bit stereo at the file's own rate; the mixer resamples.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavSpec.format, wavSpec.channels, wavSpec.freq, AUDIO_S16SYS, 2,
+                          wavSpec.freq) < 0) {
         reason = SDL_GetError();
         SDL_FreeWAV(buffer);
         return false;
@@ -99,11 +100,11 @@ bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
         }
         convertedLength = cvt.len_cvt;
     }
-    if (spec.freq <= 0 || spec.freq > 384000) {
+    if (wavSpec.freq <= 0 || wavSpec.freq > 384000) {
         reason = "unsupported WAV sample rate";
         return false;
     }
-    sound.rate = spec.freq;
+    sound.rate = wavSpec.freq;
     sound.frames = convertedLength / 4;
     sound.samples.resize(static_cast<size_t>(sound.frames) * 2);
     if (sound.frames > 0)
