@@ -8,41 +8,19 @@
 #include <unistd.h>
 
 #include "DxLib.h"
+#include "FuzzSupport.h"
 #include "PlatformAutomation.h"
 
-namespace {
-
-std::string g_path;
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/fuzz_png-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) {
-        std::abort();
-    }
-    close(fd);
-    g_path = pattern;
-    std::atexit([] { std::remove(g_path.c_str()); });
-    PlatformAutomation::SetHeadless(true);
-    PlatformAutomation::SetUnpaced(true);
-    if (DxLib_Init() != 0) {
-        std::abort();
-    }
+    fuzz::StartHeadless("fuzz_png");
     SetDrawScreen(DX_SCREEN_BACK);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(g_path.c_str(), "wb");
-    if (!file) {
-        std::abort();
-    }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const char* path = fuzz::WriteScratch(data, size);
 
-    const int whole = LoadGraph(g_path.c_str());
+    const int whole = LoadGraph(path);
     if (whole != -1) {
         DrawGraph(3, 5, whole, 1);
         DrawRotaGraph(320, 240, 1.5, 0.7, whole, 1, 1);
@@ -52,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int rows = size > 1 ? 1 + data[size - 2] % 3 : 1;
     const int width = size > 2 ? 1 + data[size - 3] % 70 : 8;
     int pieces[12] = {};
-    if (LoadDivGraph(g_path.c_str(), columns * rows, columns, rows, width, width, pieces) == 0) {
+    if (LoadDivGraph(path, columns * rows, columns, rows, width, width, pieces) == 0) {
         for (int i = 0; i < columns * rows; ++i) {
             DrawRotaGraph(100 + 10 * i, 100, 0.5, 0.0, pieces[i], 1, 0);
         }

@@ -8,12 +8,11 @@
 #include <unistd.h>
 
 #include "DxLib.h"
+#include "FuzzSupport.h"
 #include "InputManager.h"
 #include "PlatformAutomation.h"
 
 namespace {
-
-std::string g_path;
 
 // Enough to run through every event of a short recording; frames far beyond are not waited for.
 constexpr int kMaxUpdates = 300;
@@ -21,33 +20,16 @@ constexpr int kMaxUpdates = 300;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/fuzz_recorded_input-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) {
-        std::abort();
-    }
-    close(fd);
-    g_path = pattern;
-    std::atexit([] { std::remove(g_path.c_str()); });
-    PlatformAutomation::SetHeadless(true);
-    PlatformAutomation::SetUnpaced(true);
-    if (DxLib_Init() != 0) {
-        std::abort();
-    }
+    fuzz::StartHeadless("fuzz_recorded_input");
     InputManager::Instance().InitializeData();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(g_path.c_str(), "wb");
-    if (!file) {
-        std::abort();
-    }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const char* path = fuzz::WriteScratch(data, size);
 
     InputManager& input = InputManager::Instance();
-    if (!input.LoadEmulateFile(g_path.c_str())) {
+    if (!input.LoadEmulateFile(path)) {
         std::abort(); // the file exists: the reader must take it
     }
     input.StartEmulate();

@@ -9,30 +9,18 @@
 #include <unistd.h>
 
 #include "DxLib.h"
+#include "FuzzSupport.h"
 #include "PlatformAutomation.h"
 #include "TutorialScene.h"
 
 namespace {
 
-std::string g_path;
 TutorialScene* g_scene = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/fuzz_tutorial_text-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) {
-        std::abort();
-    }
-    close(fd);
-    g_path = pattern;
-    std::atexit([] { std::remove(g_path.c_str()); });
-    PlatformAutomation::SetHeadless(true);
-    PlatformAutomation::SetUnpaced(true);
-    if (DxLib_Init() != 0) {
-        std::abort();
-    }
+    fuzz::StartHeadless("fuzz_tutorial_text");
     EXT_FileRead_SetCharSet(DX_FILEREAD_CHARSET_SHIFTJIS);
     ChangeFontType(DX_FONTTYPE_EDGE);
     SetFontSize(18);
@@ -41,15 +29,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(g_path.c_str(), "wb");
-    if (!file) {
-        std::abort();
-    }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const char* path = fuzz::WriteScratch(data, size);
 
     g_scene->CreateDescription();
-    if (!g_scene->LoadDescriptionFile(g_path.c_str())) {
+    if (!g_scene->LoadDescriptionFile(path)) {
         std::abort(); // the file exists: the reader must take it
     }
     for (int n = 1; n <= TutorialScene::TextCount; ++n) {
