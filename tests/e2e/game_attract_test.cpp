@@ -28,7 +28,7 @@ TEST_P(Attract, IdleTitleShowsTheTutorialThenTheTitleThenTheDemonstration) {
     e2e::RunOptions options;
     options.executable = GetParam();
     options.frames = 7100; // long enough for a tutorial's first page after the second visit
-    options.screenshots = {60, 1950};
+    options.screenshots = {60, 1950, 7085};
     const GameRun run = e2e::RunGame(options);
     ASSERT_EQ(run.exitCode, 0) << run.standardError;
 
@@ -54,6 +54,7 @@ TEST_P(Attract, IdleTitleShowsTheTutorialThenTheTitleThenTheDemonstration) {
 
     EXPECT_PICTURE(run.Screenshot(60), "title_prompt");
     EXPECT_PICTURE(run.Screenshot(1950), "tutorial_first_page");
+    EXPECT_PICTURE(run.Screenshot(7085), "demonstration");
 }
 
 TEST_P(Attract, MenuTutorialEndsWithARealZ) {
