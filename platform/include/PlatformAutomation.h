@@ -10,6 +10,9 @@
 //   EXB_SCREENSHOT=f:path[,f:path...]   PNG of the picture the f-th ScreenFlip (from 0) shows
 //   EXB_SEED=n          SRand uses n instead of its argument
 //   EXB_TRACE=path      one line per traced call: "frame Operation arg arg ..."
+//   EXB_LAUNCH_NS=t     t: when the process was launched, in nanoseconds of CLOCK_REALTIME (as
+//                       `date +%s%N` gives it); the first ScreenFlip then writes
+//                       "first frame <ms> ms after launch" to standard error
 // Functions here set the same things programmatically; call the Set* ones before DxLib_Init.
 #pragma once
 

@@ -20,11 +20,14 @@ struct AutomationSettings {
     std::vector<std::pair<long, std::string>> screenshots;
     std::string traceFile;
     bool traceCapture = false;
+    long long launchTimeNs = 0; // <= 0: no start-up report
 };
 
 const AutomationSettings& Automation();
 // Reads the environment again (DxLib_Init does so).
 void ReloadAutomationEnvironment();
+// With a launch time set, tells on standard error how long the first frame took to come.
+void ReportFirstFrame();
 
 // The encoding the linked encoding library fixes (encoding_sjis.cpp or encoding_utf8.cpp).
 PlatformAutomation::TextEncoding LinkedTextEncoding();

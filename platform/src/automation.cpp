@@ -3,7 +3,9 @@
 #include "PlatformInternal.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
 namespace Platform {
@@ -88,6 +90,7 @@ void ReadEnvironment(State& state) {
     env.inputScript = EnvString("EXB_INPUT");
     env.screenshots = ParseScreenshots(EnvString("EXB_SCREENSHOT"));
     env.traceFile = EnvString("EXB_TRACE");
+    if (ParseLong(EnvString("EXB_LAUNCH_NS"), &value)) env.launchTimeNs = value;
     state.environmentRead = true;
 }
 
@@ -125,6 +128,15 @@ void ReloadAutomationEnvironment() {
     State& state = GetState();
     ReadEnvironment(state);
     Recompute(state);
+}
+
+void ReportFirstFrame() {
+    const long long launch = Automation().launchTimeNs;
+    if (launch <= 0) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long elapsed = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec - launch;
+    std::fprintf(stderr, "first frame %.1f ms after launch\n", static_cast<double>(elapsed) / 1e6);
 }
 
 bool IsHeadless() {

@@ -2,7 +2,10 @@
 #include "platform_test_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace {
 
@@ -13,8 +16,8 @@ protected:
         PlatformTest::SetUp();
     }
     void TearDown() override {
-        for (const char* name :
-             {"EXB_FRAMES", "EXB_SCREENSHOT", "EXB_SEED", "EXB_TRACE", "EXB_INPUT", "EXB_UNPACED"}) {
+        for (const char* name : {"EXB_FRAMES", "EXB_SCREENSHOT", "EXB_SEED", "EXB_TRACE", "EXB_INPUT",
+                                 "EXB_UNPACED", "EXB_LAUNCH_NS"}) {
             unsetenv(name);
         }
         PlatformTest::TearDown();
@@ -73,6 +76,31 @@ TEST_F(Automation, EnvironmentIsReadAtStartUp) {
     PlatformAutomation::SetHeadless(true);
     SRand(99);
     EXPECT_EQ(GetRand(1000000), withEnvSeed) << "EXB_SEED replaced SRand's argument";
+}
+
+TEST_F(Automation, LaunchTimeGivesOneReportAtTheFirstFlip) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    // Launched "five seconds ago": the report counts from then, not from DxLib_Init.
+    const long long launch = (static_cast<long long>(now.tv_sec) - 5) * 1000000000LL + now.tv_nsec;
+    setenv("EXB_LAUNCH_NS", std::to_string(launch).c_str(), 1);
+    Start();
+    testing::internal::CaptureStderr();
+    ScreenFlip();
+    ScreenFlip();
+    const std::string err = testing::internal::GetCapturedStderr();
+    double ms = 0;
+    ASSERT_EQ(std::sscanf(err.c_str(), "first frame %lf ms after launch\n", &ms), 1) << err;
+    EXPECT_GE(ms, 5000.0);
+    EXPECT_LT(ms, 5000.0 + 60 * 1000.0);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "the first flip only: " << err;
+
+    DxLib_End();
+    unsetenv("EXB_LAUNCH_NS");
+    Start();
+    testing::internal::CaptureStderr();
+    ScreenFlip();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no report without a launch time";
 }
 
 TEST_F(Automation, ScreenshotsAreTakenOfTheChosenFlips) {
