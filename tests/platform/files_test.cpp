@@ -101,7 +101,7 @@ TEST_F(Files, ShiftJisCharactersAreNotSplitAtTheLimit) {
 TEST_F(Files, ShiftJisFilesConvertToUtf8AfterSetCharSet) {
     std::string line1, line2;
     Platform::Utf8ToCp932("スタッフ,王子", line1);
-    Platform::Utf8ToCp932(std::string(100, 'x') + "王国を取り戻す冒険", line2);
+    Platform::Utf8ToCp932(std::string(100, 'x').append("王国を取り戻す冒険"), line2);
     std::string bytes = line1 + "\r\n" + line2 + "\r\n";
     int raw = Open(bytes);
     EXPECT_EQ(ReadAll(raw)[0].second, line1) << "data files are read as they are by default";
@@ -111,7 +111,7 @@ TEST_F(Files, ShiftJisFilesConvertToUtf8AfterSetCharSet) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], (std::pair<int, std::string>{19, "スタッフ,王子"}));
     // The limit applies to the converted text and never cuts a UTF-8 sequence: 100 + 3 characters.
-    EXPECT_EQ(lines[1].second, std::string(100, 'x') + "王国を");
+    EXPECT_EQ(lines[1].second, std::string(100, 'x').append("王国を"));
     EXPECT_EQ(lines[2].second, "取り戻す冒険");
     EXPECT_EQ(EXT_FileRead_SetCharSet(7), -1);
 }

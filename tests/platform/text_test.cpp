@@ -165,7 +165,9 @@ TEST_F(Text, JapaneseTextRendersInBothEncodings) {
     EXPECT_EQ(fromSjis.edge, fromUtf8.edge);
     auto lines = PlatformAutomation::TakeTrace();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], std::string("0 DrawString 10 10 \"") + utf8 + "\" 16777215 16711680");
+    std::string expected = "0 DrawString 10 10 \"";
+    expected.append(utf8).append("\" 16777215 16711680");
+    EXPECT_EQ(lines[0], expected);
 }
 
 TEST_F(Text, FontSettingsSurviveAWindowModeChange) {
