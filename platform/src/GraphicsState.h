@@ -27,7 +27,10 @@ struct State {
     TexturePtr backBuffer;
     int width = 0;
     int height = 0;
-    std::vector<std::optional<Image>> images; // by handle; 0 unused, handles never reused
+    // images[i] is handle firstHandle + i. Handles are never reused; releasing every image moves
+    // firstHandle past them, so reloads after window switches do not pile up empty slots.
+    std::vector<std::optional<Image>> images;
+    int firstHandle = 1;
 
     int drawScreen = -2;
     SDL_Texture* target = nullptr;

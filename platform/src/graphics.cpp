@@ -7,6 +7,7 @@
 #include "TraceArgs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace Platform::Graphics {
@@ -31,8 +32,10 @@ TexturePtr MakeTexture(SDL_Texture* texture) {
 
 Image* FindImage(int handle) {
     State& state = GetState();
-    if (handle <= 0 || static_cast<std::size_t>(handle) >= state.images.size()) return nullptr;
-    auto& slot = state.images[handle];
+    if (handle < state.firstHandle) return nullptr;
+    const auto index = static_cast<std::size_t>(handle - state.firstHandle);
+    if (index >= state.images.size()) return nullptr;
+    auto& slot = state.images[index];
     return slot ? &*slot : nullptr;
 }
 
@@ -69,8 +72,10 @@ TexturePtr CreateScreenTexture(State& state, int width, int height, bool alpha) 
 
 int AddImage(Image image) {
     State& state = GetState();
+    if (static_cast<long long>(state.firstHandle) + static_cast<long long>(state.images.size()) >= INT_MAX)
+        return -1;
     state.images.push_back(std::move(image));
-    return static_cast<int>(state.images.size() - 1);
+    return state.firstHandle + static_cast<int>(state.images.size() - 1);
 }
 
 // Whether every pixel is fully opaque: such an image is copied rather than blended when drawn with its
@@ -131,7 +136,6 @@ bool Start(SDL_Renderer* renderer, int width, int height) {
     State& state = GetState();
     state = State{};
     state.renderer = renderer;
-    state.images.resize(1);
     SDL_RenderSetLogicalSize(renderer, width, height);
     state.backBuffer = CreateScreenTexture(state, width, height, false);
     if (!state.backBuffer) {
@@ -158,8 +162,9 @@ void ReleaseImages() {
     if (!state.renderer) return;
     bool onScreen = state.drawScreen != DX_SCREEN_BACK;
     SDL_SetRenderTarget(state.renderer, state.backBuffer.get());
-    for (auto& slot : state.images)
-        slot.reset();
+    // Old handles stay invalid: the next image gets a handle past them.
+    state.firstHandle += static_cast<int>(state.images.size());
+    state.images.clear();
     state.drawScreen = DX_SCREEN_BACK;
     state.target = nullptr;
     if (onScreen) {
@@ -328,7 +333,7 @@ int DeleteGraph(int handle, int) {
     Image* image = FindImage(handle);
     if (!image) return -1;
     bool wasTarget = image->screen && state.drawScreen == handle;
-    state.images[handle].reset();
+    state.images[static_cast<std::size_t>(handle - state.firstHandle)].reset();
     if (wasTarget) {
         state.drawScreen = DX_SCREEN_BACK;
         state.targetWidth = state.width;

@@ -223,7 +223,11 @@ TEST_F(Automation, WindowModeChangeInvalidatesImagesAndScreens) {
     PlatformAutomation::GetWindowSize(&w, &h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
-    EXPECT_GT(LoadGraph(image.c_str()), handle) << "reloading works and hands out a new handle";
+    const int reloaded = LoadGraph(image.c_str());
+    EXPECT_GT(reloaded, screen) << "reloading works and hands out a handle never given before";
+    EXPECT_EQ(DrawGraph(0, 0, reloaded, TRUE), 0);
+    EXPECT_EQ(DrawGraph(0, 0, handle, TRUE), -1) << "the old handles stay invalid";
+    EXPECT_EQ(SetDrawScreen(screen), -1);
 }
 
 TEST_F(Automation, StartAndEndCanRepeat) {
