@@ -113,24 +113,24 @@ bool InputManager::LoadEmulateFile(const char* path) {
         count = 0;
     }
 
-    // Events past the last line repeat the last event read, in its frame. Copies of it change
-    // nothing the playback does (they apply together and end it in that frame), so only the
-    // events actually read are kept: a count far beyond the file costs no memory.
+    // Events past the last line repeat the last event read, in its frame. All such copies apply
+    // together and the last of them ends the playback, so one copy stands for them all: a count
+    // far beyond the file costs no memory. The copy is still needed: the playback ends when the
+    // index of the event applied last is the final one, and that index starts at 0, so a list
+    // cut to a single line read would end in the first update instead of in that line's frame.
     EmulateEvent event;
-    bool endOfFile = false;
-    for (int i = 0; i < count && !endOfFile; ++i) {
+    for (int i = 0; i < count; ++i) {
         line[0] = '\0';
-        if (FileRead_gets(line, sizeof line, file) < 0) {
-            endOfFile = true;
-            if (!emulateEvents.empty()) {
-                break;
-            }
-            // Not one event line: a single event of the starting values 0 stands for them all.
-        } else {
+        const bool endOfFile = FileRead_gets(line, sizeof line, file) < 0;
+        if (!endOfFile) {
             // A field the line does not give keeps the previous event's value.
             std::sscanf(line, "%d,%d,%d,", &event.frame, &event.key, &event.state);
         }
+        // With no event line at all, the copy holds the starting values 0.
         emulateEvents.push_back(event);
+        if (endOfFile) {
+            break;
+        }
     }
     emulateEventCount = static_cast<int>(emulateEvents.size());
 

@@ -226,6 +226,23 @@ TEST_F(InputManagerTest, CountBeyondTheLinesEndsAtTheLastLine) {
     }
 }
 
+TEST_F(InputManagerTest, CountBeyondASingleLineStillWaitsForItsFrame) {
+    // The missing events repeat the one line read, so the playback runs until that line's frame;
+    // a count of 1 would end it in the first update.
+    StartPlayback("3\n10,44,1,\n");
+    Poll(10); // frames 0 to 9
+    EXPECT_TRUE(input.IsEmulating());
+    EXPECT_FALSE(input.KeyPressed(KEY_INPUT_Z));
+    Poll(); // frame 10 applies the event and its copies
+    EXPECT_FALSE(input.IsEmulating());
+
+    // A line whose frame never comes keeps the playback going until EndEmulate.
+    StartPlayback("2\n-1,44,1,\n");
+    Poll(30);
+    EXPECT_TRUE(input.IsEmulating());
+    input.EndEmulate();
+}
+
 TEST_F(InputManagerTest, LinesAfterTheCountAreNotRead) {
     StartPlayback("2\n0,203,1,\n50,203,0,\n1,203,0,\n");
     Poll(2);
