@@ -11,6 +11,10 @@ namespace Platform::Graphics {
 
 using TexturePtr = std::shared_ptr<SDL_Texture>;
 
+// An image file decoding on a worker thread. Its handles are consecutive from firstHandle; the first
+// use of any of them waits for the pixels and makes the texture for all of them.
+struct PendingDecode;
+
 // One image handle: a texture (shared by the pieces of one LoadDivGraph) and its part of it.
 struct Image {
     TexturePtr texture;
@@ -20,6 +24,8 @@ struct Image {
     // The region of source outside which every pixel is fully transparent (empty: all of it is). A
     // blended draw leaves those pixels' targets as they were, so it draws only this part.
     SDL_Rect visible{};
+    // Set until the decoded pixels have become the texture (FindImage does that).
+    std::shared_ptr<PendingDecode> pending;
 };
 
 struct State {
@@ -51,6 +57,8 @@ struct BackgroundColour {
 };
 BackgroundColour& Background();
 
+// The image of a handle, ready to draw (it waits for a decode still running); nullptr when the
+// handle is not valid or its file turned out not to decode.
 Image* FindImage(int handle);
 // Selects the target of drawScreen in the renderer and applies the clip rectangle.
 void SelectTarget(State& state);

@@ -14,6 +14,15 @@ struct DecodedImage {
     std::vector<std::uint32_t> pixels; // 0xAARRGGBB, row by row
 };
 
+// The whole of a file; on failure reason says why.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason);
+
+// Checks a PNG's structure without decoding it: the signature, a valid IHDR first, every chunk
+// inside the file, critical chunks with their CRC, image data and the end chunk. Truncated or
+// damaged files fail here; one that passes fails to decode only if its compressed data is wrong.
+bool CheckPngStructure(const std::uint8_t* data, std::size_t size, int* width, int* height,
+                       std::string& reason);
+
 // Decodes any PNG (palette, grey, 16-bit, interlaced) to 8-bit ARGB. On failure reason says why.
 bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& reason);
 bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& image, std::string& reason);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <future>
+#include <system_error>
 #include <cstdint>
 
 namespace Platform::Graphics {
@@ -30,13 +32,24 @@ TexturePtr MakeTexture(SDL_Texture* texture) {
     return TexturePtr(texture, SDL_DestroyTexture);
 }
 
-Image* FindImage(int handle) {
-    State& state = GetState();
+namespace {
+
+std::optional<Image>* FindSlot(State& state, int handle) {
     if (handle < state.firstHandle) return nullptr;
     const auto index = static_cast<std::size_t>(handle - state.firstHandle);
-    if (index >= state.images.size()) return nullptr;
-    auto& slot = state.images[index];
-    return slot ? &*slot : nullptr;
+    return index < state.images.size() ? &state.images[index] : nullptr;
+}
+
+void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pending);
+
+} // namespace
+
+Image* FindImage(int handle) {
+    State& state = GetState();
+    std::optional<Image>* slot = FindSlot(state, handle);
+    if (!slot || !*slot) return nullptr;
+    if ((*slot)->pending) FinishDecode(state, (*slot)->pending);
+    return *slot ? &**slot : nullptr;
 }
 
 void SelectTarget(State& state) {
@@ -107,29 +120,93 @@ SDL_Rect VisiblePart(const DecodedImage& image, const SDL_Rect& rect) {
     return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-// A loaded image (or one piece of it) with its transparency found out.
-Image LoadedImage(const TexturePtr& texture, const DecodedImage& decoded, bool opaque,
-                  const SDL_Rect& source) {
-    return Image{texture, source, false, !opaque, opaque ? source : VisiblePart(decoded, source)};
-}
-
-TexturePtr TextureFromFile(const char* path, DecodedImage& decoded) {
-    State& state = GetState();
+struct DecodeResult {
+    DecodedImage image;
     std::string reason;
-    if (!DecodePngFile(PathForFileSystem(path), decoded, reason)) {
+    bool ok = false;
+};
+
+} // namespace
+
+struct PendingDecode {
+    std::string path; // as the game gave it, for the report
+    std::future<DecodeResult> result;
+    int firstHandle = 0;
+    int count = 0;
+};
+
+namespace {
+
+// Reads and checks the file here, so that a missing or damaged file fails the load itself, and
+// decodes it on a worker: start-up loads every picture at once and the first frames need few.
+std::shared_ptr<PendingDecode> StartDecode(const char* path, int* width, int* height) {
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!ReadFileBytes(PathForFileSystem(path), bytes, reason) ||
+        !CheckPngStructure(bytes.data(), bytes.size(), width, height, reason)) {
         ReportFileError(path, reason.c_str());
         return nullptr;
     }
-    TexturePtr texture = MakeTexture(SDL_CreateTexture(
-        state.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, decoded.width, decoded.height));
-    if (!texture ||
-        SDL_UpdateTexture(texture.get(), nullptr, decoded.pixels.data(), decoded.width * 4) != 0) {
-        ReportFileError(path, SDL_GetError());
-        return nullptr;
+    auto pending = std::make_shared<PendingDecode>();
+    pending->path = path;
+    auto decode = [bytes = std::move(bytes)] {
+        DecodeResult result;
+        result.ok = DecodePngMemory(bytes.data(), bytes.size(), result.image, result.reason);
+        return result;
+    };
+    try {
+        pending->result = std::async(std::launch::async, std::move(decode));
+    } catch (const std::system_error&) {
+        // No thread to be had: decode when first used.
+        pending->result = std::async(std::launch::deferred, std::move(decode));
     }
+    return pending;
+}
+
+TexturePtr TextureFromPixels(const DecodedImage& decoded) {
+    TexturePtr texture =
+        MakeTexture(SDL_CreateTexture(GetState().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      decoded.width, decoded.height));
+    if (texture && SDL_UpdateTexture(texture.get(), nullptr, decoded.pixels.data(), decoded.width * 4) != 0)
+        texture.reset();
     return texture;
 }
 
+void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef) {
+    const std::shared_ptr<PendingDecode> pending = pendingRef; // the slots' copies go below
+    DecodeResult result = pending->result.get();
+    TexturePtr texture;
+    if (result.ok) {
+        texture = TextureFromPixels(result.image);
+        if (!texture) result.reason = SDL_GetError();
+    }
+    if (!texture) ReportFileError(pending->path.c_str(), result.reason.c_str());
+    const bool opaque = texture && IsOpaque(result.image);
+    for (int i = 0; i < pending->count; ++i) {
+        std::optional<Image>* slot = FindSlot(state, pending->firstHandle + i);
+        if (!slot || !*slot || (*slot)->pending != pending) continue;
+        if (!texture) {
+            slot->reset(); // the handle now behaves as a deleted one
+            continue;
+        }
+        Image& image = **slot;
+        image.texture = texture;
+        image.hasAlpha = !opaque;
+        image.visible = opaque ? image.source : VisiblePart(result.image, image.source);
+        image.pending.reset();
+    }
+}
+
+// A handle for one piece (or the whole) of an image still decoding.
+int AddPendingImage(const std::shared_ptr<PendingDecode>& pending, const SDL_Rect& source) {
+    Image image{nullptr, source, false, true, source, pending};
+    const int handle = AddImage(std::move(image));
+    if (handle > 0) {
+        if (pending->count == 0) pending->firstHandle = handle;
+        ++pending->count;
+    }
+    return handle;
+}
 } // namespace
 
 bool Start(SDL_Renderer* renderer, int width, int height) {
@@ -265,7 +342,7 @@ int MakeScreen(int width, int height, int useAlphaChannel) {
         SelectTarget(state);
         if (texture) {
             const SDL_Rect whole{0, 0, width, height};
-            handle = AddImage(Image{texture, whole, true, useAlphaChannel != 0, whole});
+            handle = AddImage(Image{texture, whole, true, useAlphaChannel != 0, whole, nullptr});
         }
     }
     if (Platform::TraceEnabled()) {
@@ -279,12 +356,10 @@ int MakeScreen(int width, int height, int useAlphaChannel) {
 int LoadGraph(const char* path) {
     State& state = GetState();
     int handle = -1;
+    int width = 0, height = 0;
     if (state.renderer && path) {
-        Platform::DecodedImage decoded;
-        if (TexturePtr texture = TextureFromFile(path, decoded)) {
-            const SDL_Rect whole{0, 0, decoded.width, decoded.height};
-            handle = AddImage(LoadedImage(texture, decoded, IsOpaque(decoded), whole));
-        }
+        if (auto pending = StartDecode(path, &width, &height))
+            handle = AddPendingImage(pending, SDL_Rect{0, 0, width, height});
     }
     if (Platform::TraceEnabled()) {
         Platform::Trace("LoadGraph", Platform::TraceArgs().Text(path).Word("->").Int(handle).Str());
@@ -297,17 +372,16 @@ int LoadDivGraph(const char* path, int count, int xCount, int yCount, int width,
     bool ok = false;
     bool shapeValid = path && handles && count > 0 && xCount > 0 && yCount > 0 && width > 0 && height > 0 &&
                       static_cast<long long>(xCount) * yCount >= count;
+    int imageWidth = 0, imageHeight = 0;
     if (state.renderer && shapeValid) {
-        Platform::DecodedImage decoded;
-        if (TexturePtr texture = TextureFromFile(path, decoded)) {
-            if (static_cast<long long>(xCount) * width > decoded.width ||
-                static_cast<long long>(yCount) * height > decoded.height) {
+        if (auto pending = StartDecode(path, &imageWidth, &imageHeight)) {
+            if (static_cast<long long>(xCount) * width > imageWidth ||
+                static_cast<long long>(yCount) * height > imageHeight) {
                 Platform::ReportFileError(path, "image is smaller than the requested grid of pieces");
             } else {
-                const bool opaque = IsOpaque(decoded);
                 for (int i = 0; i < count; ++i) {
                     SDL_Rect source{(i % xCount) * width, (i / xCount) * height, width, height};
-                    handles[i] = AddImage(LoadedImage(texture, decoded, opaque, source));
+                    handles[i] = AddPendingImage(pending, source);
                 }
                 ok = true;
             }
@@ -330,10 +404,10 @@ int LoadDivGraph(const char* path, int count, int xCount, int yCount, int width,
 
 int DeleteGraph(int handle, int) {
     State& state = GetState();
-    Image* image = FindImage(handle);
-    if (!image) return -1;
-    bool wasTarget = image->screen && state.drawScreen == handle;
-    state.images[static_cast<std::size_t>(handle - state.firstHandle)].reset();
+    std::optional<Image>* slot = FindSlot(state, handle);
+    if (!slot || !*slot) return -1;
+    bool wasTarget = (*slot)->screen && state.drawScreen == handle;
+    slot->reset();
     if (wasTarget) {
         state.drawScreen = DX_SCREEN_BACK;
         state.targetWidth = state.width;

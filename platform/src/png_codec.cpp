@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <zlib.h>
 
 namespace Platform {
 namespace {
@@ -92,7 +93,104 @@ bool HasPngSignature(const std::uint8_t* data, std::size_t size) {
     return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool ChunkIs(const std::uint8_t* type, const char* name) {
+    return std::memcmp(type, name, 4) == 0;
+}
+
+// The header fields libpng accepts: size within our limit and a valid depth for the colour type.
+bool ValidHeader(const std::uint8_t* ihdr, int* width, int* height) {
+    const std::uint32_t w = BigEndian32(ihdr), h = BigEndian32(ihdr + 4);
+    const int depth = ihdr[8], colour = ihdr[9];
+    if (w == 0 || h == 0 || w > kMaxDimension || h > kMaxDimension) return false;
+    bool depthOk = false;
+    switch (colour) {
+    case 0:
+        depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        break;
+    case 3:
+        depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        break;
+    case 2:
+    case 4:
+    case 6:
+        depthOk = depth == 8 || depth == 16;
+        break;
+    default:
+        return false;
+    }
+    if (!depthOk || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] > 1) return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
 } // namespace
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    std::uint8_t chunk[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError) reason = "cannot be read";
+    return !readError;
+}
+
+bool CheckPngStructure(const std::uint8_t* data, std::size_t size, int* width, int* height,
+                       std::string& reason) {
+    if (!HasPngSignature(data, size)) {
+        reason = "not a PNG file";
+        return false;
+    }
+    auto fail = [&reason](const char* why) {
+        reason = std::string("not a readable PNG: ") + why;
+        return false;
+    };
+    bool header = false, palette = false, imageData = false;
+    std::size_t offset = 8;
+    for (;;) {
+        if (size - offset < 12) return fail("file ends early (truncated)");
+        const std::uint32_t length = BigEndian32(data + offset);
+        const std::uint8_t* type = data + offset + 4;
+        if (length > 0x7FFFFFFFu || length > size - offset - 12) return fail("file ends early (truncated)");
+        for (int i = 0; i < 4; ++i) {
+            const int c = type[i] | 0x20;
+            if (c < 'a' || c > 'z') return fail("invalid chunk type");
+        }
+        const bool critical = (type[0] & 0x20) == 0;
+        if (critical) {
+            const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(length) + 4);
+            if (crc != BigEndian32(type + 4 + length)) return fail("damaged chunk (CRC error)");
+        }
+        if (!header) {
+            if (!ChunkIs(type, "IHDR") || length != 13 || !ValidHeader(type + 4, width, height))
+                return fail("invalid header");
+            header = true;
+            palette = type[4 + 9] != 3; // only a paletted image needs PLTE
+        } else if (ChunkIs(type, "PLTE")) {
+            palette = true;
+        } else if (ChunkIs(type, "IDAT")) {
+            if (!palette) return fail("missing palette");
+            imageData = true;
+        } else if (ChunkIs(type, "IEND")) {
+            return imageData ? true : fail("no image data");
+        } else if (critical) {
+            return fail("unknown critical chunk");
+        }
+        offset += 12 + static_cast<std::size_t>(length);
+    }
+}
 
 bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& image, std::string& reason) {
     if (!HasPngSignature(data, size)) {
@@ -105,23 +203,8 @@ bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& i
 }
 
 bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
     std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[16384];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError) {
-        reason = "cannot be read";
-        return false;
-    }
-    return DecodePngMemory(bytes.data(), bytes.size(), image, reason);
+    return ReadFileBytes(path, bytes, reason) && DecodePngMemory(bytes.data(), bytes.size(), image, reason);
 }
 
 bool WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height) {

@@ -4,10 +4,57 @@
 #include <algorithm>
 #include <cmath>
 #include <png.h>
+#include <string>
+#include <utility>
+#include <vector>
+#include <zlib.h>
 
 namespace {
 
 constexpr unsigned int kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+// A PNG file as its chunks (type, data), and back with fresh CRCs, to make files damaged in one way.
+using Chunks = std::vector<std::pair<std::string, std::string>>;
+
+std::uint32_t ReadBig32(const std::string& bytes, std::size_t at) {
+    return (std::uint32_t{static_cast<unsigned char>(bytes[at])} << 24) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 8) |
+           std::uint32_t{static_cast<unsigned char>(bytes[at + 3])};
+}
+
+void AppendBig32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+Chunks SplitChunks(const std::string& png) {
+    Chunks chunks;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = ReadBig32(png, at);
+        chunks.emplace_back(png.substr(at + 4, 4), png.substr(at + 8, length));
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+std::string JoinChunks(const Chunks& chunks) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    for (const auto& [type, data] : chunks) {
+        AppendBig32(png, static_cast<std::uint32_t>(data.size()));
+        const std::string body = type + data;
+        png += body;
+        AppendBig32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                          static_cast<uInt>(body.size()))));
+    }
+    return png;
+}
+
+std::size_t FindChunk(const Chunks& chunks, const char* type) {
+    for (std::size_t i = 0; i < chunks.size(); ++i)
+        if (chunks[i].first == type) return i;
+    return chunks.size();
+}
 
 class Graphics : public PlatformTesting::PlatformTest {
 protected:
@@ -391,6 +438,88 @@ TEST_F(Graphics, BadImageFilesGiveMinusOneAndOneLineNamingTheFile) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
         EXPECT_NE(err.find(name), std::string::npos) << err;
     }
+}
+
+TEST_F(Graphics, DamagedChunksFailTheLoadItself) {
+    std::string good = dir_.Path("good.png");
+    PlatformTesting::WriteRgbaPng(good, 16, 16, std::vector<std::uint32_t>(256, 0xFF123456));
+    const std::string bytes = PlatformTesting::ReadFile(good);
+    const Chunks chunks = SplitChunks(bytes);
+    ASSERT_LT(FindChunk(chunks, "IDAT"), chunks.size());
+
+    std::string flipped = bytes; // one bit of the image data changed, the CRC left as it was
+    const std::size_t idat = bytes.find("IDAT");
+    flipped[idat + 4 + 2] = static_cast<char>(flipped[idat + 4 + 2] ^ 0x10);
+    Chunks noEnd = chunks;
+    noEnd.pop_back();
+    Chunks badColour = chunks;
+    badColour[0].second[9] = 7;
+    Chunks unknownCritical = chunks;
+    unknownCritical.insert(unknownCritical.end() - 1, {"QRST", "data"});
+    Chunks noData = chunks;
+    noData.erase(noData.begin() + static_cast<long>(FindChunk(noData, "IDAT")));
+    const std::pair<const char*, std::string> cases[] = {
+        {"crc.png", flipped},
+        {"no-end.png", JoinChunks(noEnd)},
+        {"colour.png", JoinChunks(badColour)},
+        {"critical.png", JoinChunks(unknownCritical)},
+        {"no-data.png", JoinChunks(noData)},
+    };
+    for (const auto& [name, file] : cases) {
+        std::string path = dir_.Path(name);
+        PlatformTesting::WriteFile(path, file);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadGraph(path.c_str()), -1) << name;
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(name), std::string::npos) << err;
+    }
+
+    // An ancillary chunk with a wrong CRC is only dropped, as libpng does.
+    std::string ancillary = JoinChunks(Chunks{chunks[0], {"tEXt", std::string("Note\0x", 6)}});
+    ancillary[ancillary.size() - 1] ^= 0x01;
+    Chunks rest(chunks.begin() + 1, chunks.end());
+    ancillary += JoinChunks(rest).substr(8);
+    std::string path = dir_.Path("ancillary.png");
+    PlatformTesting::WriteFile(path, ancillary);
+    int handle = LoadGraph(path.c_str());
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(DrawGraph(0, 0, handle, TRUE), 0);
+    EXPECT_EQ(Pixel(5, 5), 0x123456u);
+}
+
+TEST_F(Graphics, ImageDataThatDoesNotInflateFailsAtFirstUseOncePerLoad) {
+    std::string good = dir_.Path("good.png");
+    PlatformTesting::WriteRgbaPng(good, 16, 16, std::vector<std::uint32_t>(256, 0xFF123456));
+    Chunks chunks = SplitChunks(PlatformTesting::ReadFile(good));
+    std::string& data = chunks[FindChunk(chunks, "IDAT")].second;
+    std::fill(data.begin() + 2, data.end(), '\xff'); // a valid CRC over data zlib cannot inflate
+    std::string path = dir_.Path("garbage.png");
+    PlatformTesting::WriteFile(path, JoinChunks(chunks));
+
+    testing::internal::CaptureStderr();
+    const int whole = LoadGraph(path.c_str());
+    int pieces[4] = {};
+    const int divided = LoadDivGraph(path.c_str(), 4, 2, 2, 8, 8, pieces);
+    const int deleted = LoadGraph(path.c_str());
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_GT(whole, 0);
+    ASSERT_EQ(divided, 0);
+    ASSERT_GT(deleted, 0);
+    EXPECT_EQ(err, "") << "the structure is sound, so the loads succeed";
+    EXPECT_EQ(DeleteGraph(deleted), 0) << "a handle still decoding can be deleted";
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DrawGraph(0, 0, whole, TRUE), -1);
+    EXPECT_EQ(DrawGraph(0, 0, whole, TRUE), -1);
+    for (int piece : pieces)
+        EXPECT_EQ(DrawRotaGraph(50, 50, 1.0, 0.0, piece, TRUE), -1);
+    EXPECT_EQ(DeleteGraph(whole), -1) << "it behaves as a deleted handle";
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2)
+        << "one line for each of the two loads used: " << err;
+    EXPECT_NE(err.find("garbage.png"), std::string::npos) << err;
+    EXPECT_EQ(Pixel(0, 0), 0u) << "nothing drawn";
 }
 
 TEST_F(Graphics, GreyRgbSixteenBitAndPalettedImagesLoad) {
