@@ -149,16 +149,18 @@ std::shared_ptr<PendingDecode> StartDecode(const char* path, int* width, int* he
     }
     auto pending = std::make_shared<PendingDecode>();
     pending->path = path;
-    auto decode = [bytes = std::move(bytes)] {
+    // Shared, so that the fallback below still has the bytes if starting the thread fails.
+    auto file = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    auto decode = [file] {
         DecodeResult result;
-        result.ok = DecodePngMemory(bytes.data(), bytes.size(), result.image, result.reason);
+        result.ok = DecodePngMemory(file->data(), file->size(), result.image, result.reason);
         return result;
     };
     try {
-        pending->result = std::async(std::launch::async, std::move(decode));
+        pending->result = std::async(std::launch::async, decode);
     } catch (const std::system_error&) {
         // No thread to be had: decode when first used.
-        pending->result = std::async(std::launch::deferred, std::move(decode));
+        pending->result = std::async(std::launch::deferred, decode);
     }
     return pending;
 }
