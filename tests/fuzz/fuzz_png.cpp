@@ -1,11 +1,15 @@
 // Image loading on arbitrary bytes: written to a file, loaded whole and cut into pieces as the game
-// loads its pictures, then drawn plain, rotated and scaled.
+// loads its pictures, then drawn plain, rotated and scaled. Each input is tried again with its chunk
+// CRCs made right, or the load's structure check would stop nearly every mutation before libpng.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
+#include <zlib.h>
 
 #include "DxLib.h"
 #include "FuzzSupport.h"
@@ -17,7 +21,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+// The bytes with the CRC of every whole chunk after the signature recomputed.
+std::vector<uint8_t> WithRightCrcs(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> out(data, data + size);
+    for (size_t at = 8; size >= 12 && at <= size - 12;) {
+        const uint32_t length = (uint32_t{out[at]} << 24) | (uint32_t{out[at + 1]} << 16) |
+                                (uint32_t{out[at + 2]} << 8) | out[at + 3];
+        if (length > size - at - 12) break;
+        const uLong crc = crc32(0L, out.data() + at + 4, static_cast<uInt>(length) + 4);
+        for (int i = 0; i < 4; ++i)
+            out[at + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        at += 12 + static_cast<size_t>(length);
+    }
+    return out;
+}
+
+void LoadAndDraw(const uint8_t* data, size_t size) {
     const char* path = fuzz::WriteScratch(data, size);
 
     const int whole = LoadGraph(path);
@@ -36,5 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     InitGraph();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    LoadAndDraw(data, size);
+    const std::vector<uint8_t> repaired = WithRightCrcs(data, size);
+    if (!std::equal(repaired.begin(), repaired.end(), data)) LoadAndDraw(repaired.data(), repaired.size());
     return 0;
 }
