@@ -14,6 +14,7 @@
 #include "EnemyBase.h"
 #include "GameResourse.h"
 #include "ItemBase.h"
+#include "KnownHandles.h"
 #include "PlatformAutomation.h"
 #include "blocks_fixture.h"
 
@@ -60,23 +61,18 @@ struct EnemyStage {
     }
 };
 
-constexpr int kHandleBase = 1000; // image slot s holds handle 1000 + s while a Recorder lives
+constexpr int kHandleBase = exbtest::kGraphBase; // image slot s holds 1000 + s while a Recorder lives
 
 // Captures the traced platform calls with known image handles in the resource table.
 class Recorder {
 public:
     Recorder() {
-        auto& graph = GameResourse::Instance().graph;
-        std::copy(std::begin(graph), std::end(graph), savedGraph.begin());
-        for (int slot = 0; slot < GameResourse::GraphCount; ++slot)
-            graph[slot] = kHandleBase + slot;
         PlatformAutomation::SetTraceCapture(true);
         PlatformAutomation::TakeTrace();
     }
     ~Recorder() {
         PlatformAutomation::TakeTrace();
         PlatformAutomation::SetTraceCapture(false);
-        std::copy(savedGraph.begin(), savedGraph.end(), std::begin(GameResourse::Instance().graph));
     }
     Recorder(Recorder const&) = delete;
     Recorder& operator=(Recorder const&) = delete;
@@ -98,7 +94,7 @@ public:
     }
 
 private:
-    std::array<int, GameResourse::GraphCount> savedGraph{};
+    exbtest::KnownHandles handles;
 };
 
 } // namespace enemies

@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Bomb.h"
 #include "GameHarness.h"
+#include "KnownHandles.h"
 #include "GameResourse.h"
 #include "InputManager.h"
 #include "Map.h"
@@ -19,8 +20,8 @@
 
 namespace hero {
 
-constexpr int kGraphBase = 1000; // image slot s holds handle 1000 + s during these tests
-constexpr int kSoundBase = 3000; // sound slot s holds handle 3000 + s
+using exbtest::kGraphBase;
+using exbtest::kSoundBase;
 
 struct HeroProbe {
     Map map;
@@ -64,22 +65,10 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(harness.Started());
-        auto& resources = GameResourse::Instance();
-        std::copy(std::begin(resources.graph), std::end(resources.graph), savedGraph.begin());
-        for (int slot = 0; slot < GameResourse::SoundCount; ++slot) {
-            savedSound[slot] = resources.sound[slot].handle;
-            resources.sound[slot].handle = kSoundBase + slot;
-        }
-        for (int slot = 0; slot < GameResourse::GraphCount; ++slot)
-            resources.graph[slot] = kGraphBase + slot;
+        handles.emplace();
         harness.ClearTrace();
     }
-    void TearDown() override {
-        auto& resources = GameResourse::Instance();
-        std::copy(savedGraph.begin(), savedGraph.end(), std::begin(resources.graph));
-        for (int slot = 0; slot < GameResourse::SoundCount; ++slot)
-            resources.sound[slot].handle = savedSound[slot];
-    }
+    void TearDown() override { handles.reset(); }
 
     // One play frame: exactly these keys held, an input poll, one hero update.
     void Frame(Player& hero, const std::vector<int>& held = {}) {
@@ -105,8 +94,7 @@ protected:
     exbtest::GameHarness harness;
 
 private:
-    std::array<int, GameResourse::GraphCount> savedGraph{};
-    std::array<int, GameResourse::SoundCount> savedSound{};
+    std::optional<exbtest::KnownHandles> handles;
 };
 
 } // namespace hero

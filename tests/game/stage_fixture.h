@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "DxLib.h"
 #include "GameHarness.h"
+#include "KnownHandles.h"
 #include "GameResourse.h"
 #include "InputManager.h"
 #include "LevelScene.h"
@@ -20,8 +21,8 @@
 
 namespace stage {
 
-constexpr int kGraphBase = 1000; // image slot s holds handle 1000 + s during these tests
-constexpr int kSoundBase = 3000; // sound slot s holds handle 3000 + s
+using exbtest::kGraphBase;
+using exbtest::kSoundBase;
 
 // One character per cell, rows top to bottom. Tiles: '.' 0, '1'..'9' codes 1 to 9, 'a'..'e'
 // codes 10 to 14. Placements (on an empty tile): 'Z' 1, 'M' 2, 'G' 3, '@' 5, 'R' 6.
@@ -79,23 +80,13 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(harness.Started());
-        auto& resources = GameResourse::Instance();
-        std::copy(std::begin(resources.graph), std::end(resources.graph), savedGraph.begin());
-        for (int slot = 0; slot < GameResourse::SoundCount; ++slot) {
-            savedSound[slot] = resources.sound[slot].handle;
-            resources.sound[slot].handle = kSoundBase + slot;
-        }
-        for (int slot = 0; slot < GameResourse::GraphCount; ++slot)
-            resources.graph[slot] = kGraphBase + slot;
+        handles.emplace();
         manager = std::make_unique<SceneManager>();
         harness.ClearTrace();
     }
     void TearDown() override {
         manager.reset();
-        auto& resources = GameResourse::Instance();
-        std::copy(savedGraph.begin(), savedGraph.end(), std::begin(resources.graph));
-        for (int slot = 0; slot < GameResourse::SoundCount; ++slot)
-            resources.sound[slot].handle = savedSound[slot];
+        handles.reset();
     }
 
     // A stage of this picture, initialised and answering to the test's scene manager.
@@ -131,8 +122,7 @@ protected:
     std::unique_ptr<SceneManager> manager;
 
 private:
-    std::array<int, GameResourse::GraphCount> savedGraph{};
-    std::array<int, GameResourse::SoundCount> savedSound{};
+    std::optional<exbtest::KnownHandles> handles;
 };
 
 // A floor of bricks under open ground, the hero standing at its left end.
