@@ -125,8 +125,8 @@ void StartPlatform() {
     GameResourse::Instance().InitializeResourses();
 }
 
-// As the frame loop runs it: input, update, clear, draw, flip.
-void BM_StageFrame(benchmark::State& state) {
+// Runs step on a stage whose pools are topped up again, untimed, before every iteration.
+template <typename Step> void RunBusyStage(benchmark::State& state, Step step) {
     StartPlatform();
     BusyStage stage;
     long pooled = 0;
@@ -135,30 +135,26 @@ void BM_StageFrame(benchmark::State& state) {
         stage.TopUp();
         pooled += stage.Count();
         state.ResumeTiming();
-        InputManager::Instance().Update();
-        stage.level.Update();
-        ClearDrawScreen();
-        stage.level.Draw();
-        ScreenFlip();
+        step(stage.level);
     }
     state.counters["pooled"] =
         benchmark::Counter(static_cast<double>(pooled), benchmark::Counter::kAvgIterations);
 }
+
+// As the frame loop runs it: input, update, clear, draw, flip.
+void BM_StageFrame(benchmark::State& state) {
+    RunBusyStage(state, [](LevelScene& level) {
+        InputManager::Instance().Update();
+        level.Update();
+        ClearDrawScreen();
+        level.Draw();
+        ScreenFlip();
+    });
+}
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_StageUpdate(benchmark::State& state) {
-    StartPlatform();
-    BusyStage stage;
-    long pooled = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stage.TopUp();
-        pooled += stage.Count();
-        state.ResumeTiming();
-        stage.level.Update();
-    }
-    state.counters["pooled"] =
-        benchmark::Counter(static_cast<double>(pooled), benchmark::Counter::kAvgIterations);
+    RunBusyStage(state, [](LevelScene& level) { level.Update(); });
 }
 BENCHMARK(BM_StageUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
