@@ -13,6 +13,22 @@ int FloorCell(int position) {
     return position % Furniture::Size < 0 ? quotient - 1 : quotient;
 }
 
+// Calls onHit with the collision rectangle of every non-empty cell under box that meets it, in scan
+// order: columns left to right, rows top to bottom within each.
+template <typename TileAt, typename OnHit>
+void ForEachHit(const Rectangle_t& box, TileAt tileAt, OnHit onHit) {
+    const int lastColumn = FloorCell(box.x + box.w - 1);
+    const int lastRow = FloorCell(box.y + box.h - 1);
+    for (int column = FloorCell(box.x); column <= lastColumn; ++column) {
+        for (int row = FloorCell(box.y); row <= lastRow; ++row) {
+            const Furniture cell = tileAt(column, row);
+            if (cell.type == 0) continue;
+            const Rectangle_t tile = cell.GetCollideRectangle();
+            if (box.IntersectWith(tile)) onHit(tile);
+        }
+    }
+}
+
 } // namespace
 
 int EnemyBase::GetX() const {
@@ -24,53 +40,32 @@ EnemyBase::SweepResult EnemyBase::SweepTiles() {
 
     // Each pass: the first overlapping cell in scan order stops the move; the box is not
     // rebuilt, and with the speed then 0 later cells change nothing.
+    auto tileAt = [this](int column, int row) { return OnTileGet_ThisCall(column, row); };
     int newX = x + vx;
-    {
-        const Rectangle_t box(newX, y, width, height);
-        const int lastColumn = FloorCell(newX + width - 1);
-        const int lastRow = FloorCell(y + height - 1);
-        for (int column = FloorCell(newX); column <= lastColumn; ++column) {
-            for (int row = FloorCell(y); row <= lastRow; ++row) {
-                const Furniture cell = OnTileGet_ThisCall(column, row);
-                if (cell.type == 0) continue;
-                const Rectangle_t tile = cell.GetCollideRectangle();
-                if (!box.IntersectWith(tile)) continue;
-                if (vx > 0) {
-                    newX = tile.x - width;
-                    vx = 0;
-                    result.stoppedRight = true;
-                } else if (vx < 0) {
-                    newX = tile.x + tile.w;
-                    vx = 0;
-                    result.stoppedLeft = true;
-                }
-            }
+    ForEachHit(Rectangle_t(newX, y, width, height), tileAt, [&](const Rectangle_t& tile) {
+        if (vx > 0) {
+            newX = tile.x - width;
+            vx = 0;
+            result.stoppedRight = true;
+        } else if (vx < 0) {
+            newX = tile.x + tile.w;
+            vx = 0;
+            result.stoppedLeft = true;
         }
-    }
+    });
     x = newX;
 
     int newY = y + vy;
-    {
-        const Rectangle_t box(x, newY, width, height);
-        const int lastColumn = FloorCell(x + width - 1);
-        const int lastRow = FloorCell(newY + height - 1);
-        for (int column = FloorCell(x); column <= lastColumn; ++column) {
-            for (int row = FloorCell(newY); row <= lastRow; ++row) {
-                const Furniture cell = OnTileGet_ThisCall(column, row);
-                if (cell.type == 0) continue;
-                const Rectangle_t tile = cell.GetCollideRectangle();
-                if (!box.IntersectWith(tile)) continue;
-                if (vy > 0) {
-                    newY = tile.y - height;
-                    vy = 0;
-                    result.stoppedFalling = true;
-                } else if (vy < 0) {
-                    newY = tile.y + tile.h;
-                    vy = 0;
-                }
-            }
+    ForEachHit(Rectangle_t(x, newY, width, height), tileAt, [&](const Rectangle_t& tile) {
+        if (vy > 0) {
+            newY = tile.y - height;
+            vy = 0;
+            result.stoppedFalling = true;
+        } else if (vy < 0) {
+            newY = tile.y + tile.h;
+            vy = 0;
         }
-    }
+    });
     y = newY;
     return result;
 }
