@@ -25,8 +25,8 @@ enum class TextEncoding { ShiftJis, Utf8 };
 
 // The encoding of the game's own texts, fixed per executable by the encoding library it links
 // (exbplatform_sjis or exbplatform_utf8). Tests may override it. It also selects the flavour:
-// ShiftJis is Brisel's (ScreenFlip paces to 60 frames per second, ProcessMessage waits while the
-// window is inactive), Utf8 is BriselSub's (neither; its WaitTimer(15) paces it).
+// ShiftJis is Brisel's (ScreenFlip paces to the vertical blank of a 60 Hz display, else to 60
+// frames per second by a timer; ProcessMessage waits while the window is inactive), Utf8 is BriselSub's (neither; its WaitTimer(15) paces it).
 TextEncoding GetTextEncoding();
 void SetTextEncoding(TextEncoding encoding);
 

@@ -6,6 +6,7 @@
 #include "Graphics.h"
 #include "GraphicsState.h"
 #include "Input.h"
+#include "PacingChoice.h"
 #include "PlatformInternal.h"
 #include "PngCodec.h"
 #include "Random.h"
@@ -39,12 +40,59 @@ struct WindowState {
     bool focused = true;
     long flips = 0;
     FramePacer pacer{kFramesPerSecond};
+    PacingChoice pacing;
     std::vector<std::uint32_t> screenshotPixels;
 };
 
 WindowState& GetWindow() {
     static WindowState state;
     return state;
+}
+
+PacingSituation CurrentSituation(SDL_Window* window) {
+    PacingSituation situation;
+    situation.pacedFlavour = IsPacedFlavour();
+    situation.unpaced = Automation().unpaced;
+    situation.headless = IsHeadless();
+    SDL_DisplayMode mode{};
+    int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+    if (!situation.headless && display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0)
+        situation.refreshHz = mode.refresh_rate;
+    return situation;
+}
+
+bool HasVerticalSync(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+// Settles the pace for the renderer as it is now (vertical sync asked for at creation, or switched
+// here). Standard error tells at start-up and on every change; unpaced runs stay quiet.
+void SettlePace(WindowState& state, PacingSituation situation, bool starting) {
+    situation.vsyncGranted = HasVerticalSync(state.renderer);
+    bool changed = state.pacing.Settle(situation, starting);
+    // Vertical sync the timer does not use (forced by SDL_RENDER_VSYNC, say) would slow a display
+    // of another rate below 60 frames a second.
+    if (state.pacing.Pace() != FramePace::VerticalBlank && situation.vsyncGranted)
+        SDL_RenderSetVSync(state.renderer, 0);
+    state.pacer.Start(MonotonicNs());
+    if (changed && !situation.unpaced) std::fprintf(stderr, "%s\n", state.pacing.Describe().c_str());
+}
+
+// After F4 or a move to another display, the refresh rate may differ.
+void RedecidePace(WindowState& state) {
+    PacingSituation situation = CurrentSituation(state.window);
+    bool want = WantsVerticalSync(situation);
+    if (want != HasVerticalSync(state.renderer)) SDL_RenderSetVSync(state.renderer, want ? 1 : 0);
+    SettlePace(state, situation, false);
+}
+
+// Presents that return at once despite granted vertical sync: the timer takes over.
+void WatchVerticalSync(WindowState& state) {
+    if (!state.pacing.Presented(MonotonicNs())) return;
+    SDL_RenderSetVSync(state.renderer, 0);
+    state.pacer.Start(MonotonicNs());
+    std::fprintf(stderr, "%s\n", state.pacing.Describe().c_str());
 }
 
 void HandleEvent(WindowState& state, const SDL_Event& event) {
@@ -56,20 +104,22 @@ void HandleEvent(WindowState& state, const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) state.closed = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) state.focused = false;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) state.focused = true;
+        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) RedecidePace(state);
         break;
     default:
         Input::HandleEvent(event);
     }
 }
 
-SDL_Renderer* CreateRenderer(SDL_Window* window, bool headless) {
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool headless, bool vsync) {
+    Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!headless) {
-        if (SDL_Renderer* renderer =
-                SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)) {
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(
+                window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync)) {
             return renderer;
         }
     }
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | sync);
 }
 
 void TakeScreenshots(WindowState& state) {
@@ -124,7 +174,10 @@ int DxLib_Init() {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (state.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     state.window = SDL_CreateWindow(state.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     state.width, state.height, flags);
-    state.renderer = state.window ? Platform::CreateRenderer(state.window, headless) : nullptr;
+    Platform::PacingSituation pacing = Platform::CurrentSituation(state.window);
+    state.renderer =
+        state.window ? Platform::CreateRenderer(state.window, headless, Platform::WantsVerticalSync(pacing))
+                     : nullptr;
     if (!state.renderer || !Platform::Graphics::Start(state.renderer, state.width, state.height)) {
         std::fprintf(stderr, "exbplatform: cannot create the window: %s\n", SDL_GetError());
         if (state.renderer) SDL_DestroyRenderer(state.renderer);
@@ -143,7 +196,7 @@ int DxLib_Init() {
     state.initialized = true;
     const std::string& script = Platform::Automation().inputScript;
     if (!script.empty()) Platform::Input::LoadScript(script);
-    state.pacer.Start(Platform::MonotonicNs());
+    Platform::SettlePace(state, pacing, true);
     return 0;
 }
 
@@ -187,11 +240,14 @@ int ScreenFlip() {
     WindowState& state = GetWindow();
     if (!state.initialized) return -1;
     Platform::TakeScreenshots(state);
-    if (!Platform::IsHeadless()) Platform::Graphics::Present();
+    if (!Platform::IsHeadless()) {
+        Platform::Graphics::Present();
+        Platform::WatchVerticalSync(state);
+    }
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
     Platform::Input::OnFlip(state.flips);
-    if (Platform::IsPacedFlavour() && !Platform::Automation().unpaced) {
+    if (state.pacing.Pace() == Platform::FramePace::Timer) {
         std::int64_t due = state.pacer.NextDeadline(Platform::MonotonicNs());
         Platform::SleepUntilNs(due);
     }
@@ -223,6 +279,7 @@ int ChangeWindowMode(int windowFlag) {
     // As on the original platform, a mode change loses every image and screen; the game reloads them.
     Platform::Graphics::ReleaseImages();
     Platform::ApplyWindowMode(state);
+    Platform::RedecidePace(state);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -181,11 +182,13 @@ GameRun RunGame(const RunOptions& options) {
 
     std::vector<std::pair<std::string, std::string>> environment = {
         {"EXB_HEADLESS", "1"},
-        {"EXB_UNPACED", "1"},
         {"EXB_FRAMES", std::to_string(options.frames)},
         {"SDL_AUDIODRIVER", "dummy"},
         {"FONTCONFIG_FILE", fontConfig.string()},
     };
+    if (!options.paced) {
+        environment.emplace_back("EXB_UNPACED", "1");
+    }
     if (options.trace) {
         environment.emplace_back("EXB_TRACE", tracePath.string());
     }
@@ -205,13 +208,19 @@ GameRun RunGame(const RunOptions& options) {
         environment.emplace_back("EXB_SCREENSHOT", shots);
     }
 
+    if (options.paced) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        environment.emplace_back("EXB_LAUNCH_NS", std::to_string(now.tv_sec * 1'000'000'000LL + now.tv_nsec));
+    }
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(options.workDir.c_str()) != 0) {
             _exit(126);
         }
         // Nothing of the test's own automation settings leaks into the game.
-        for (const char* name : {"EXB_TRACE", "EXB_SEED", "EXB_INPUT", "EXB_SCREENSHOT", "EXB_FRAMES"}) {
+        for (const char* name : {"EXB_TRACE", "EXB_SEED", "EXB_INPUT", "EXB_SCREENSHOT", "EXB_FRAMES",
+                                 "EXB_UNPACED", "EXB_LAUNCH_NS"}) {
             unsetenv(name);
         }
         for (const auto& [name, value] : environment) {

@@ -73,6 +73,9 @@ struct RunOptions {
     std::optional<int> seed = 1;             // EXB_SEED
     std::vector<long> screenshots;           // flips to save (EXB_SCREENSHOT)
     bool trace = true;                       // EXB_TRACE
+    // Without EXB_UNPACED: the executables keep their own pace. The run then also gets
+    // EXB_LAUNCH_NS, so its standard error says when the first frame came.
+    bool paced = false;
 };
 
 struct GameRun {
