@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,11 +256,64 @@ TEST(GeneratedImages, WalkersStandOnTheBottomOfTheirCell) {
     }
 }
 
+// The first visible pixel on one edge of a region, or -1: its offset along that edge.
+enum class Edge { Top, Left, Right, Bottom };
+int FirstInkOnEdge(const Image& im, Region r, Edge e) {
+    const bool across = e == Edge::Top || e == Edge::Bottom;
+    const int n = across ? r.w : r.h;
+    for (int i = 0; i < n; ++i) {
+        const int x = across ? r.x + i : (e == Edge::Left ? r.x : r.x + r.w - 1);
+        const int y = across ? (e == Edge::Top ? r.y : r.y + r.h - 1) : r.y + i;
+        if (im.Alpha(x, y) > 0) return i;
+    }
+    return -1;
+}
+
+TEST(GeneratedImages, SpritesKeepEverythingInsideTheirCell) {
+    // Anything on a cell's edge shows as a straight cut where the game draws the piece. Units, items
+    // and bombs stand on the bottom edge (the ground line); the explosion floats, so it has four edges.
+    struct Case {
+        std::string path;
+        int pieceWidth, pieceHeight, pieces;
+        bool bottomIsGround;
+    };
+    const Case cases[] = {
+        {"graphics/o-zi.png", 64, 64, 4, true},
+        {kThrowPath, 64, 64, 4, true},
+        {kCannonPath, 64, 64, 1, true},
+        {"graphics/1gou.png", 64, 64, 3, true},
+        {"graphics/2gou.png", 64, 64, 4, true},
+        {"graphics/3gou.png", 64, 64, 4, true},
+        {"graphics/red_checker.png", 64, 128, 1, true},
+        {"graphics/item.png", 64, 64, 9, true},
+        {"graphics/brisel.png", 64, 64, 4, true},
+        {"graphics/Gameover.png", 64, 100, 8, true},
+        {"graphics/Explode/Explosion.png", 80, 80, 20, false},
+    };
+    const std::pair<Edge, const char*> edges[] = {
+        {Edge::Top, "top"}, {Edge::Left, "left"}, {Edge::Right, "right"}, {Edge::Bottom, "bottom"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Image im = Load(c.path);
+        ASSERT_GT(im.width, 0);
+        const int columns = im.width / c.pieceWidth;
+        for (int piece = 0; piece < c.pieces; ++piece)
+            for (const auto& [edge, name] : edges) {
+                if (edge == Edge::Bottom && c.bottomIsGround) continue;
+                EXPECT_EQ(FirstInkOnEdge(im, Piece(piece, columns, c.pieceWidth, c.pieceHeight), edge), -1)
+                    << "piece " << piece << " is cut at its " << name << " edge";
+            }
+    }
+}
+
 TEST(GeneratedImages, CannonMuzzleIsAtTheRightEdgeWhereShotsAppear) {
-    // Shots appear just right of the hero's cell, centred 40 px below its top.
+    // Shots appear just right of the hero's cell, centred 40 px below its top: the nozzle reaches the
+    // last columns short of the edge, and nothing else comes as far right.
     const Image im = Load(kCannonPath);
     ASSERT_EQ(im.width, 64);
-    EXPECT_GT(Measure(im, {60, 34, 4, 12}).opaque, 0.2);
+    EXPECT_GT(Measure(im, {58, 34, 4, 12}).opaque, 0.2);
+    EXPECT_EQ(Measure(im, {58, 0, 6, 30}).visible, 0.0);
+    EXPECT_EQ(Measure(im, {58, 50, 6, 14}).visible, 0.0);
 }
 
 TEST(GeneratedImages, EnemiesHaveGreenAndBlueForTheRedDamageTint) {

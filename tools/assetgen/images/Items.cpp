@@ -150,8 +150,9 @@ Canvas DrawRollingBomb() {
     std::vector<Canvas> frames;
     for (int i = 0; i < 4; ++i) {
         Canvas c(64, 64);
-        // Rolls clockwise (to the right); resting on the bottom of the cell.
-        PaintBomb(c, {32, 41}, 20.f, kPi / 2 * i + 0.3f, true);
+        // Rolls clockwise (to the right); resting on the bottom of the cell. Small enough that the fuse's
+        // spark stays inside the cell when the fuse points sideways.
+        PaintBomb(c, {32, 45}, 17.f, kPi / 2 * i + 0.3f, true);
         frames.push_back(std::move(c));
     }
     return Sheet(frames, 4, 1, 64, 64);
