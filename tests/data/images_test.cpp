@@ -316,6 +316,29 @@ TEST(GeneratedImages, CannonMuzzleIsAtTheRightEdgeWhereShotsAppear) {
     EXPECT_EQ(Measure(im, {58, 50, 6, 14}).visible, 0.0);
 }
 
+TEST(GeneratedImages, PanelIconsLeaveTheNumbersReadable) {
+    // The status panel writes "%2d / %2d" in white, black-edged type across the middle of the heart,
+    // bomb and ketchup icons (rows 22-41 of the piece). White glyphs vanish over bright highlights and
+    // labels, so that band holds no near-white patches, only mid and dark tones.
+    const Image im = Load("graphics/item.png");
+    ASSERT_EQ(im.width, 576);
+    for (int piece = 0; piece < 3; ++piece) {
+        long bright = 0, shown = 0;
+        for (int y = 22; y < 42; ++y)
+            for (int x = piece * 64; x < piece * 64 + 64; ++x) {
+                if (im.Alpha(x, y) < 128) continue;
+                ++shown;
+                const double luminance = (0.299 * im.Channel(x, y, 0) + 0.587 * im.Channel(x, y, 1) +
+                                          0.114 * im.Channel(x, y, 2)) /
+                                         255;
+                bright += luminance > 0.7;
+            }
+        ASSERT_GT(shown, 200) << "piece " << piece << " is missing from the band";
+        EXPECT_LT(static_cast<double>(bright) / shown, 0.01)
+            << "piece " << piece << ": " << bright << " of " << shown << " pixels are near white";
+    }
+}
+
 TEST(GeneratedImages, EnemiesHaveGreenAndBlueForTheRedDamageTint) {
     // The game shows damage by scaling green and blue down; an all-red sprite would not change.
     for (const char* path : {"graphics/1gou.png", "graphics/2gou.png", "graphics/3gou.png"}) {
