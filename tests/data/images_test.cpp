@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -396,6 +397,31 @@ TEST(GeneratedImages, ExplosionGrowsThenFades) {
     }
     // The unused cells of the grid stay empty.
     EXPECT_EQ(Measure(im, {80, 80, 720, 80}).visible, 0.0);
+}
+
+TEST(GeneratedImages, ExplosionBurnsOutAsSoftSmokeWithoutTheDiscsRim) {
+    // The stage freezes on game over with whatever frame is on screen, and a GyuttoE's blast is drawn
+    // at 2.25×: once the fireball has burst (frames 5-10) nothing may trace the full disc's outline,
+    // and the puffs' edges are soft (only the small embers change alpha sharply between neighbours).
+    const Image im = Load("graphics/Explode/Explosion.png");
+    ASSERT_EQ(im.width, 800);
+    for (int n = 5; n <= 10; ++n) {
+        const Region r = Piece(n, 10, 80, 80);
+        long rim = 0, rimArea = 0, sharp = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const int a = im.Alpha(r.x + x, r.y + y);
+                const double d = std::hypot(x + 0.5 - 40, y + 0.5 - 40);
+                if (d >= 36 && d <= 39.5) {
+                    ++rimArea;
+                    rim += a > 0;
+                }
+                if (x + 1 < 80) sharp += std::abs(a - im.Alpha(r.x + x + 1, r.y + y)) > 96;
+                if (y + 1 < 80) sharp += std::abs(a - im.Alpha(r.x + x, r.y + y + 1)) > 96;
+            }
+        EXPECT_LT(static_cast<double>(rim) / rimArea, 0.15) << "frame " << n << " still shows the disc's rim";
+        EXPECT_LT(sharp, 60) << "frame " << n << " has hard edges";
+    }
 }
 
 TEST(GeneratedImages, GameOverGhostRises) {

@@ -102,7 +102,7 @@ void Smoke(Canvas& c, int n) {
                 const float rim = f.radius * (1.f + 0.07f * std::sin(3.f * theta + f.phase) +
                                               0.04f * std::sin(5.f * theta - f.phase));
                 const float d = dist / rim;
-                const float w = f.density * (1.f - Smoothstep(0.45f, 1.f, d));
+                const float w = f.density * (1.f - Smoothstep(0.35f, 1.f, d));
                 if (w <= 0.f) continue;
                 density += w;
                 warmth += w * f.heat * (1.f - d);
