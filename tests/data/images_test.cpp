@@ -1,6 +1,8 @@
 // The generated pictures, read back with libpng (not through the game): names, sizes and 8-bit RGBA;
 // every piece the game draws has something in it; the tiles are opaque exactly where they collide;
-// sprites stand on the bottom of their cell; animations move; captions leave the menu band clear.
+// sprites stand on the bottom of their cell and stay off its other edges; animations move; the
+// explosion burns out as soft smoke; panel icons let their numbers read; captions leave the menu band
+// clear.
 #include <gtest/gtest.h>
 #include <png.h>
 
