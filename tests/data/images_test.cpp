@@ -1,17 +1,21 @@
 // The generated pictures, read back with libpng (not through the game): names, sizes and 8-bit RGBA;
 // every piece the game draws has something in it; the tiles are opaque exactly where they collide;
-// sprites stand on the bottom of their cell; animations move; captions leave the menu band clear.
+// sprites stand on the bottom of their cell and stay off its other edges; animations move; the
+// explosion burns out as soft smoke; panel icons let their numbers read; captions leave the menu band
+// clear.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,11 +259,87 @@ TEST(GeneratedImages, WalkersStandOnTheBottomOfTheirCell) {
     }
 }
 
+// The first visible pixel on one edge of a region, or -1: its offset along that edge.
+enum class Edge { Top, Left, Right, Bottom };
+int FirstInkOnEdge(const Image& im, Region r, Edge e) {
+    const bool across = e == Edge::Top || e == Edge::Bottom;
+    const int n = across ? r.w : r.h;
+    for (int i = 0; i < n; ++i) {
+        const int x = across ? r.x + i : (e == Edge::Left ? r.x : r.x + r.w - 1);
+        const int y = across ? (e == Edge::Top ? r.y : r.y + r.h - 1) : r.y + i;
+        if (im.Alpha(x, y) > 0) return i;
+    }
+    return -1;
+}
+
+TEST(GeneratedImages, SpritesKeepEverythingInsideTheirCell) {
+    // Anything on a cell's edge shows as a straight cut where the game draws the piece. Units, items
+    // and bombs stand on the bottom edge (the ground line); the explosion floats, so it has four edges.
+    struct Case {
+        std::string path;
+        int pieceWidth, pieceHeight, pieces;
+        bool bottomIsGround;
+    };
+    const Case cases[] = {
+        {"graphics/o-zi.png", 64, 64, 4, true},
+        {kThrowPath, 64, 64, 4, true},
+        {kCannonPath, 64, 64, 1, true},
+        {"graphics/1gou.png", 64, 64, 3, true},
+        {"graphics/2gou.png", 64, 64, 4, true},
+        {"graphics/3gou.png", 64, 64, 4, true},
+        {"graphics/red_checker.png", 64, 128, 1, true},
+        {"graphics/item.png", 64, 64, 9, true},
+        {"graphics/brisel.png", 64, 64, 4, true},
+        {"graphics/Gameover.png", 64, 100, 8, true},
+        {"graphics/Explode/Explosion.png", 80, 80, 20, false},
+    };
+    const std::pair<Edge, const char*> edges[] = {
+        {Edge::Top, "top"}, {Edge::Left, "left"}, {Edge::Right, "right"}, {Edge::Bottom, "bottom"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Image im = Load(c.path);
+        ASSERT_GT(im.width, 0);
+        const int columns = im.width / c.pieceWidth;
+        for (int piece = 0; piece < c.pieces; ++piece)
+            for (const auto& [edge, name] : edges) {
+                if (edge == Edge::Bottom && c.bottomIsGround) continue;
+                EXPECT_EQ(FirstInkOnEdge(im, Piece(piece, columns, c.pieceWidth, c.pieceHeight), edge), -1)
+                    << "piece " << piece << " is cut at its " << name << " edge";
+            }
+    }
+}
+
 TEST(GeneratedImages, CannonMuzzleIsAtTheRightEdgeWhereShotsAppear) {
-    // Shots appear just right of the hero's cell, centred 40 px below its top.
+    // Shots appear just right of the hero's cell, centred 40 px below its top: the nozzle reaches the
+    // last columns short of the edge, and nothing else comes as far right.
     const Image im = Load(kCannonPath);
     ASSERT_EQ(im.width, 64);
-    EXPECT_GT(Measure(im, {60, 34, 4, 12}).opaque, 0.2);
+    EXPECT_GT(Measure(im, {58, 34, 4, 12}).opaque, 0.2);
+    EXPECT_EQ(Measure(im, {58, 0, 6, 30}).visible, 0.0);
+    EXPECT_EQ(Measure(im, {58, 50, 6, 14}).visible, 0.0);
+}
+
+TEST(GeneratedImages, PanelIconsLeaveTheNumbersReadable) {
+    // The status panel writes "%2d / %2d" in white, black-edged type across the middle of the heart,
+    // bomb and ketchup icons (rows 22-41 of the piece). White glyphs vanish over bright highlights and
+    // labels, so that band holds no near-white patches, only mid and dark tones.
+    const Image im = Load("graphics/item.png");
+    ASSERT_EQ(im.width, 576);
+    for (int piece = 0; piece < 3; ++piece) {
+        long bright = 0, shown = 0;
+        for (int y = 22; y < 42; ++y)
+            for (int x = piece * 64; x < piece * 64 + 64; ++x) {
+                if (im.Alpha(x, y) < 128) continue;
+                ++shown;
+                const double luminance = (0.299 * im.Channel(x, y, 0) + 0.587 * im.Channel(x, y, 1) +
+                                          0.114 * im.Channel(x, y, 2)) /
+                                         255;
+                bright += luminance > 0.7;
+            }
+        ASSERT_GT(shown, 200) << "piece " << piece << " is missing from the band";
+        EXPECT_LT(static_cast<double>(bright) / shown, 0.01)
+            << "piece " << piece << ": " << bright << " of " << shown << " pixels are near white";
+    }
 }
 
 TEST(GeneratedImages, EnemiesHaveGreenAndBlueForTheRedDamageTint) {
@@ -319,6 +399,31 @@ TEST(GeneratedImages, ExplosionGrowsThenFades) {
     }
     // The unused cells of the grid stay empty.
     EXPECT_EQ(Measure(im, {80, 80, 720, 80}).visible, 0.0);
+}
+
+TEST(GeneratedImages, ExplosionBurnsOutAsSoftSmokeWithoutTheDiscsRim) {
+    // The stage freezes on game over with whatever frame is on screen, and a GyuttoE's blast is drawn
+    // at 2.25×: once the fireball has burst (frames 5-10) nothing may trace the full disc's outline,
+    // and the puffs' edges are soft (only the small embers change alpha sharply between neighbours).
+    const Image im = Load("graphics/Explode/Explosion.png");
+    ASSERT_EQ(im.width, 800);
+    for (int n = 5; n <= 10; ++n) {
+        const Region r = Piece(n, 10, 80, 80);
+        long rim = 0, rimArea = 0, sharp = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const int a = im.Alpha(r.x + x, r.y + y);
+                const double d = std::hypot(x + 0.5 - 40, y + 0.5 - 40);
+                if (d >= 36 && d <= 39.5) {
+                    ++rimArea;
+                    rim += a > 0;
+                }
+                if (x + 1 < 80) sharp += std::abs(a - im.Alpha(r.x + x + 1, r.y + y)) > 96;
+                if (y + 1 < 80) sharp += std::abs(a - im.Alpha(r.x + x, r.y + y + 1)) > 96;
+            }
+        EXPECT_LT(static_cast<double>(rim) / rimArea, 0.15) << "frame " << n << " still shows the disc's rim";
+        EXPECT_LT(sharp, 60) << "frame " << n << " has hard edges";
+    }
 }
 
 TEST(GeneratedImages, GameOverGhostRises) {

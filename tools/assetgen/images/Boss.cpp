@@ -28,10 +28,11 @@ Canvas DrawBoss() {
         c.Outlined(shape::Ellipse({lx + (lx < 32 ? -2.f : 2.f), 123}, 8, 4.5f),
                    paint::Shaded(Hex(0x40303a), {lx, 123}, 8, 4.5f), kLine, 1.5f);
     }
-    // Arms, behind the robe's edge: fists at the two throwing heights.
+    // Arms, behind the robe's edge: fists at the two throwing heights, held in enough that their
+    // outlines stay inside the picture.
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? -1.f : 1.f;
-        const Vec2 sh{32 + s * 17, 50}, fist{32 + s * 25, side == 0 ? 76.f : 88.f};
+        const Vec2 sh{32 + s * 17, 50}, fist{32 + s * 21.5f, side == 0 ? 76.f : 88.f};
         c.Outlined(shape::Segment(sh, fist, 4.5f), Checker(red, pale, 6, sh, 6, 40), kLine, 1.5f);
         c.Outlined(shape::Circle(fist, 5.5f), paint::Shaded(Hex(0x30202a), fist, 5.5f, 5.5f), kLine, 1.5f);
     }

@@ -28,47 +28,120 @@ float Fbm(float x, float y, uint32_t seed) {
            Noise(x * 4.3f, y * 4.3f, seed + 2) * 0.15f;
 }
 
-Canvas Blast(int n) {
-    static const float radius[11] = {12, 22, 31, 36.5f, 38.5f, 39, 39, 39, 39, 39, 39};
-    static const float heat[11] = {1.f, 1.f, 0.95f, 0.85f, 0.7f, 0.55f, 0.42f, 0.3f, 0.2f, 0.12f, 0.06f};
-    static const float fade[11] = {1, 1, 1, 1, 1, 0.95f, 0.85f, 0.7f, 0.52f, 0.34f, 0.17f};
-    static const float dissolve[11] = {0, 0, 0, 0, 0.04f, 0.12f, 0.22f, 0.32f, 0.42f, 0.52f, 0.62f};
-    Canvas c(80, 80);
-    const float R = radius[n];
+const float kFireRadius[5] = {12, 22, 31, 36.5f, 38.5f};
+
+// The fireball while it burns (frames 0-4): a noisy ball glowing hot at the centre.
+void Fireball(Canvas& c, int n) {
+    static const float heat[5] = {1.f, 1.f, 0.95f, 0.85f, 0.7f};
+    const float R = kFireRadius[n];
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 80; ++x) {
             const float dx = x + 0.5f - 40.f, dy = y + 0.5f - 40.f;
             const float dist = std::sqrt(dx * dx + dy * dy);
-            if (dist > 39.5f) continue;
+            if (dist > 39.f) continue;
             // Billows drift upwards as the fire ages.
             const float nz = Fbm(x / 9.f, (y + n * 2.5f) / 9.f, 101);
-            const float edge = R * (0.9f + 0.2f * nz);
-            const float cover = Clamp01(edge - dist + 0.5f) * Clamp01(39.5f - dist);
+            const float edge = std::min(R, 37.f) * (0.88f + 0.16f * nz);
+            const float cover = Clamp01(edge - dist + 0.5f);
             if (cover <= 0.f) continue;
             const float d = dist / std::max(edge, 1.f);
             float h = heat[n] * (1.f - std::pow(d, 1.6f)) + (nz - 0.5f) * 0.45f * (0.4f + heat[n]);
             h += heat[n] * 0.25f * (1.f - d);
-            const float hole =
-                Smoothstep(dissolve[n], dissolve[n] + 0.22f, Fbm(x / 11.f, (y + n * 3.f) / 11.f, 202));
-            const float a = cover * fade[n] * (dissolve[n] > 0.f ? hole : 1.f);
-            if (a > 0.f) c.Blend(x, y, Heat(h), a);
+            c.Blend(x, y, Heat(h), cover);
         }
+}
+
+// One rounded billow of the burnt-out cloud.
+struct Puff {
+    Vec2 at;
+    float radius, density, heat;
+    float phase; // turns its lobes, so no two puffs have the same outline
+};
+
+// The burnt-out cloud (frames 5-10): the ball breaks into soft round puffs that drift apart and up,
+// swell, cool from glowing orange to grey smoke and thin out. Puffs are summed as density, so where
+// they overlap they merge into one billow instead of showing each other's rims.
+void Smoke(Canvas& c, int n) {
+    static const float thin[6] = {1.f, 0.78f, 0.58f, 0.4f, 0.25f, 0.12f};
+    static const float glow[6] = {0.8f, 0.4f, 0.16f, 0.05f, 0.f, 0.f};
+    const int k = n - 5;
+    const float t = k / 5.f;
+    const int count = 13;
+    Puff puffs[count];
+    for (int i = 0; i < count; ++i) {
+        // The first puff is the cloud's heart; the others ring it where the fireball's rim was.
+        const float a = (i - 1) * 2.f * kPi / (count - 1) + Hash01(i, 0, 404) * 0.5f;
+        const float from = i == 0 ? 2.f : 13.f + Hash01(i, 1, 404) * 9.f;
+        const float spread = i == 0 ? 0.f : 5.f + Hash01(i, 2, 404) * 7.f;
+        const float r0 = i == 0 ? 17.f : 11.f + Hash01(i, 3, 404) * 4.f;
+        Puff& p = puffs[i];
+        p.radius = r0 * (1.f + 0.3f * t);
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        p.at = Vec2{40, 40} + dir * (from + spread * t) + Vec2{0, -7.f * t};
+        // Stay inside the round picture, with room for the soft edge.
+        const Vec2 off = p.at - Vec2{40, 40};
+        const float reach = Length(off) + p.radius * 1.12f;
+        if (reach > 38.f) p.at = Vec2{40, 40} + off * ((38.f - p.radius * 1.12f) / Length(off));
+        // The heart empties first, so the cloud opens up as it thins.
+        const float keep = i == 0 ? 1.f - 0.8f * t : 1.f - t * (0.3f + 0.5f * Hash01(i, 4, 404));
+        p.density = thin[k] * keep;
+        p.heat = glow[k] * (i == 0 ? 1.f : 0.6f);
+        p.phase = Hash01(i, 5, 404) * 2.f * kPi;
+    }
+    const Rgba soot = Hex(0x3e3634), ash = Hex(0xc4bcb4);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const Vec2 p{x + 0.5f, y + 0.5f};
+            float density = 0.f, warmth = 0.f, light = 0.f;
+            for (const Puff& f : puffs) {
+                const Vec2 q = p - f.at;
+                const float dist = Length(q);
+                if (dist > f.radius * 1.12f) continue;
+                // Rounded lobes around the rim rather than a circle.
+                const float theta = std::atan2(q.y, q.x);
+                const float rim = f.radius * (1.f + 0.07f * std::sin(3.f * theta + f.phase) +
+                                              0.04f * std::sin(5.f * theta - f.phase));
+                const float d = dist / rim;
+                const float w = f.density * (1.f - Smoothstep(0.35f, 1.f, d));
+                if (w <= 0.f) continue;
+                density += w;
+                warmth += w * f.heat * (1.f - d);
+                // Lit from the upper left: the top of each billow is paler than its underside.
+                light += w * Clamp01(0.5f - (q.x + q.y * 1.3f) / (f.radius * 2.f));
+            }
+            if (density <= 0.f) continue;
+            const float alpha = (1.f - std::exp(-2.4f * density)) * std::pow(thin[k], 0.6f);
+            const float grain = Noise(x / 4.f, (y + n * 3.f) / 4.f, 505) - 0.5f;
+            // Fresh smoke is dark and glows inside; it pales as it spreads.
+            const float hot = warmth / density;
+            Rgba col = Mix(soot, ash, Clamp01(light / density * 0.9f + grain * 0.2f + t * 0.3f - 0.1f));
+            col = Mix(col, Heat(0.3f + hot * 0.6f), Clamp01(hot * 1.6f));
+            c.Blend(x, y, col, alpha);
+        }
+}
+
+Canvas Blast(int n) {
+    Canvas c(80, 80);
+    if (n < 5)
+        Fireball(c, n);
+    else
+        Smoke(c, n);
     // A bright shock ring at the start.
     if (n >= 1 && n <= 4) {
-        const float ringR = std::min(38.5f, R + 2.f + n);
+        const float ringR = std::min(37.f, kFireRadius[n] + 2.f + n);
         c.Fill(shape::Ring(shape::Circle({40, 40}, ringR), 2.5f - n * 0.4f),
                Hex(0xfff6d0, 0.75f - n * 0.15f));
     }
-    // Flying embers once it has burst.
-    if (n >= 3) {
+    // Flying embers once it has burst, dimming as they fly.
+    if (n >= 3 && n <= 8) {
         for (int i = 0; i < 7; ++i) {
             const float a = Hash01(i, 0, 303) * 2 * kPi;
-            const float r = std::min(37.f, 18.f + n * 2.f + Hash01(i, 1, 303) * 8.f);
+            const float r = std::min(36.f, 18.f + n * 2.f + Hash01(i, 1, 303) * 8.f);
             Vec2 p{40 + std::cos(a) * r, 40 + std::sin(a) * r - (n - 3) * 0.8f};
             // Embers drift up but stay inside the picture's circle.
             const float out = Length(p - Vec2{40, 40});
-            if (out > 37.f) p = Vec2{40, 40} + (p - Vec2{40, 40}) * (37.f / out);
-            c.Fill(shape::Circle(p, 1.6f - n * 0.09f), Hex(0xffc040, std::max(0.f, 1.f - (n - 3) * 0.13f)));
+            if (out > 36.f) p = Vec2{40, 40} + (p - Vec2{40, 40}) * (36.f / out);
+            c.Fill(shape::Circle(p, 1.6f - n * 0.09f), Hex(0xffc040, std::max(0.f, 1.f - (n - 3) * 0.17f)));
         }
     }
     return c;

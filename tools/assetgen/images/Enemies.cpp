@@ -121,8 +121,9 @@ Canvas Moai(int frame) {
     if (frame == 2 || frame == 0) {
         // Dust from its shuffle.
         for (int i = 0; i < 3; ++i) {
-            const float dx = (frame == 2 ? 1.f : -1.f) * (10.f + i * 5.f);
-            c.Fill(shape::Circle({32 + dx * 1.6f, 60.f - i * 1.5f}, 3.5f - i * 0.8f), Hex(0xc8c0b0, 0.7f));
+            // The farthest, smallest puff stays clear of the cell's side.
+            const float dx = (frame == 2 ? 1.f : -1.f) * (15.f + i * 5.5f);
+            c.Fill(shape::Circle({32 + dx, 60.f - i * 1.5f}, 3.5f - i * 0.8f), Hex(0xc8c0b0, 0.7f));
         }
     }
     if (rock[frame] != 0.f) c = Rotated(c, {rock[frame] < 0 ? 13.5f : 50.5f, 62.5f}, rock[frame]);

@@ -160,25 +160,24 @@ Canvas Piece(const Pose& p) {
 }
 
 void Cannon(Canvas& c) {
-    // A big squeeze bottle held level; its nozzle is the muzzle at the right edge.
-    const float y = 42.f;
+    // A big squeeze bottle held level; its nozzle is the muzzle, ending a few pixels short of the right
+    // edge so its outline stays inside the cell.
+    const float x = 40.5f, y = 42.f;
     const Rgba red = Hex(0xd42a1e);
-    c.Outlined(shape::Box({44, y}, {11, 6.5f}, 4.f), paint::Shaded(red, {44, y}, 11, 6.5f, 0.35f), kLine,
-               1.4f);
-    c.Fill(shape::Box({42, y + 0.5f}, {5, 4.f}, 1.f), Hex(0xf8f2e0));
-    c.Fill(shape::Circle({42, y + 0.5f}, 2.3f), Hex(0xe23b2e));
-    c.Fill(shape::Ellipse({40, y - 4.5f}, 6, 1.3f), Hex(0xffffff, 0.55f));
-    const Field cap = shape::Box({56.5f, y}, {2.5f, 5.5f}, 1.f);
+    c.Outlined(shape::Box({x, y}, {11, 6.5f}, 4.f), paint::Shaded(red, {x, y}, 11, 6.5f, 0.35f), kLine, 1.4f);
+    c.Fill(shape::Box({x - 2, y + 0.5f}, {5, 4.f}, 1.f), Hex(0xf8f2e0));
+    c.Fill(shape::Circle({x - 2, y + 0.5f}, 2.3f), Hex(0xe23b2e));
+    c.Fill(shape::Ellipse({x - 4, y - 4.5f}, 6, 1.3f), Hex(0xffffff, 0.55f));
+    const Field cap = shape::Box({x + 12.5f, y}, {2.5f, 5.5f}, 1.f);
     c.Outlined(cap, Hex(0xf0ece0), kLine, 1.3f);
     const float tip = y - 2.f; // level with the centre of the shots
-    const Field nozzle =
-        shape::Polygon({{58.5f, y - 4.f}, {63.5f, tip - 1.6f}, {63.5f, tip + 1.6f}, {58.5f, y + 3.f}});
+    const Field nozzle = shape::Polygon(
+        {{x + 14.5f, y - 4.f}, {x + 19.5f, tip - 1.6f}, {x + 19.5f, tip + 1.6f}, {x + 14.5f, y + 3.f}});
     c.Outlined(nozzle, paint::Vertical(y - 4, Hex(0xffffff), y + 4, Hex(0xc9c2b0)), kLine, 1.f);
-    c.Fill(shape::Circle({62.4f, tip + 2.2f}, 1.3f), Hex(0xd42a1e));
-    // Both gloves on the bottle.
+    c.Fill(shape::Circle({x + 18.4f, tip + 2.2f}, 1.3f), Hex(0xd42a1e));
     // One glove grips the back, the other squeezes from above.
-    Glove(c, {34.5f, y + 2});
-    Glove(c, {47, y - 6});
+    Glove(c, {x - 9.5f, y + 2});
+    Glove(c, {x + 3, y - 6});
 }
 
 } // namespace

@@ -37,7 +37,8 @@ Field Heart(Vec2 c, float s) {
 void PaintHeart(Canvas& c, Vec2 at, float s) {
     const Rgba red = Hex(0xe8344a);
     c.Outlined(Heart(at, s), paint::Shaded(red, {at.x, at.y}, s * 1.1f, s, 0.35f), kLine, 1.6f);
-    c.Fill(shape::Ellipse({at.x - s * 0.55f, at.y - s * 0.42f}, s * 0.22f, s * 0.14f), Hex(0xffffff, 0.8f));
+    // A soft gloss, not a white spot: the panel's white numbers cross the heart's middle.
+    c.Fill(shape::Ellipse({at.x - s * 0.55f, at.y - s * 0.5f}, s * 0.2f, s * 0.12f), Hex(0xffd8dc, 0.45f));
 }
 
 void PaintBottle(Canvas& c, Vec2 at, float s) {
@@ -56,12 +57,13 @@ void PaintBottle(Canvas& c, Vec2 at, float s) {
                                          {at.x + s * 0.05f, at.y - s * 1.2f},
                                          {at.x + s * 0.13f, at.y - s * 0.94f}});
     c.Outlined(nozzle, Hex(0xffffff), kLine, 1.2f);
-    const Field label = shape::Box({at.x, at.y + s * 0.3f}, {s * 0.55f, s * 0.3f}, 1.f);
+    // The pale label sits low on the body, below where the panel writes its numbers over the icon.
+    const Field label = shape::Box({at.x, at.y + s * 0.56f}, {s * 0.55f, s * 0.22f}, 1.f);
     c.Fill(label, Hex(0xfbf3da));
-    c.Fill(shape::Circle({at.x, at.y + s * 0.33f}, s * 0.2f), Hex(0xe23b2e));
-    c.Fill(shape::Ellipse({at.x, at.y + s * 0.14f}, s * 0.14f, s * 0.06f), Hex(0x3f9a3a));
+    c.Fill(shape::Circle({at.x, at.y + s * 0.6f}, s * 0.14f), Hex(0xe23b2e));
+    c.Fill(shape::Ellipse({at.x, at.y + s * 0.45f}, s * 0.11f, s * 0.045f), Hex(0x3f9a3a));
     c.Fill(shape::Box({at.x - s * 0.32f, at.y - s * 0.05f}, {s * 0.07f, s * 0.32f}, 1.f),
-           Hex(0xffffff, 0.55f));
+           Hex(0xffffff, 0.3f));
 }
 
 // The golden "max up" mark: a glow ring behind, and an up-arrow badge in the corner.
@@ -131,10 +133,10 @@ void PaintBomb(Canvas& c, Vec2 at, float r, float turn, bool spark) {
     c.Outlined(ball, paint::Shaded(shell, at, r, r, 0.45f), kLine, 1.6f);
     // A golden star on the shell turns with the cap, so a rolling bomb is seen to roll.
     const Vec2 starAt = at + Rotate({0, r * 0.42f}, turn + 0.5f);
-    c.Fill(shape::Polygon(Star(starAt, 5.2f * k, 2.2f * k, 5, turn + 0.5f)), Hex(0xf2c23a));
-    // The light stays fixed.
-    c.Fill(shape::Ellipse(at + Vec2{-r * 0.4f, -r * 0.45f}, r * 0.28f, r * 0.17f), Hex(0xffffff, 0.7f));
-    c.Fill(shape::Circle(at + Vec2{-r * 0.65f, -r * 0.1f}, r * 0.07f), Hex(0xffffff, 0.5f));
+    c.Fill(shape::Polygon(Star(starAt, 5.2f * k, 2.2f * k, 5, turn + 0.5f)), Hex(0xdca22c));
+    // The light stays fixed; a soft gloss, since the panel's white numbers run across the bomb icon.
+    c.Fill(shape::Ellipse(at + Vec2{-r * 0.4f, -r * 0.45f}, r * 0.26f, r * 0.15f), Hex(0xc8d4ff, 0.45f));
+    c.Fill(shape::Circle(at + Vec2{-r * 0.65f, -r * 0.1f}, r * 0.07f), Hex(0xffffff, 0.35f));
     if (spark) Spark(c, fuseTip, 5.5f * k);
 }
 
@@ -150,8 +152,9 @@ Canvas DrawRollingBomb() {
     std::vector<Canvas> frames;
     for (int i = 0; i < 4; ++i) {
         Canvas c(64, 64);
-        // Rolls clockwise (to the right); resting on the bottom of the cell.
-        PaintBomb(c, {32, 41}, 20.f, kPi / 2 * i + 0.3f, true);
+        // Rolls clockwise (to the right); resting on the bottom of the cell. Small enough that the fuse's
+        // spark stays inside the cell when the fuse points sideways.
+        PaintBomb(c, {32, 45}, 17.f, kPi / 2 * i + 0.3f, true);
         frames.push_back(std::move(c));
     }
     return Sheet(frames, 4, 1, 64, 64);
