@@ -136,7 +136,7 @@ int DxLib_Init() {
     }
     Platform::Text::Start();
     Platform::Input::Start(!headless);
-    SoundSystem::Initialize(headless);
+    SoundSystem::Initialize(headless, Platform::Automation().audioCapture);
     state.closed = false;
     state.focused = true;
     state.flips = 0;
@@ -190,6 +190,7 @@ int ScreenFlip() {
     if (!Platform::IsHeadless()) Platform::Graphics::Present();
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
+    SoundSystem::OnFlip(state.flips);
     Platform::Input::OnFlip(state.flips);
     if (Platform::IsPacedFlavour() && !Platform::Automation().unpaced) {
         std::int64_t due = state.pacer.NextDeadline(Platform::MonotonicNs());
