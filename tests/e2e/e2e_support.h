@@ -16,6 +16,7 @@
 // pictures do not depend on which other fonts a machine has.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,6 +74,7 @@ struct RunOptions {
     std::optional<int> seed = 1;             // EXB_SEED
     std::vector<long> screenshots;           // flips to save (EXB_SCREENSHOT)
     bool trace = true;                       // EXB_TRACE
+    bool captureAudio = false;               // EXB_AUDIO_CAPTURE into GameRun::audio
 };
 
 struct GameRun {
@@ -80,6 +82,7 @@ struct GameRun {
     std::string standardError;
     std::vector<std::string> trace;          // "frame Operation args" lines
     std::map<long, std::string> screenshots; // flip -> PNG bytes
+    std::vector<int16_t> audio;              // the captured mix, interleaved stereo at 44100 Hz
 
     // Index of the first trace line at or after `from` whose call (the line without its frame
     // number) contains text; -1 when none.
