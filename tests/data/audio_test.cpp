@@ -93,7 +93,9 @@ bool DecodeWav16(const fs::path& path, Pcm& pcm, std::string& error) {
         const size_t size = Le(b, at + 4, 4);
         const size_t body = at + 8;
         if (body + size > b.size()) {
-            error = "chunk " + id + " runs past the end";
+            // (appended in steps: GCC 12 warns falsely about the inlined concatenation)
+            error = "chunk ";
+            error.append(id).append(" runs past the end");
             return false;
         }
         if (id == "fmt ") {
