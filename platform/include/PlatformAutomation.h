@@ -13,6 +13,10 @@
 //   EXB_LAUNCH_NS=t     t: when the process was launched, in nanoseconds of CLOCK_REALTIME (as
 //                       `date +%s%N` gives it); the first ScreenFlip then writes
 //                       "first frame <ms> ms after launch" to standard error
+//   EXB_AUDIO_CAPTURE=path  the mixed sound goes into a 16-bit stereo WAV file at 44100 Hz instead of
+//                       the audio device; every ScreenFlip mixes exactly its 1/60 s (735 frames), so
+//                       a run with the same input and seed captures the same samples, and a sound
+//                       played after f flips starts at sample f * 735
 // Functions here set the same things programmatically; call the Set* ones before DxLib_Init.
 #pragma once
 
@@ -33,10 +37,11 @@ void SetTextEncoding(TextEncoding encoding);
 // Set before DxLib_Init. They override the environment.
 void SetHeadless(bool headless);
 void SetUnpaced(bool unpaced);
-void SetFrameLimit(long frames);          // <= 0: no limit
+void SetFrameLimit(long frames); // <= 0: no limit
 void SetSeedOverride(bool enabled, int seed);
 void SetInputScript(const std::string& path);
 void AddScreenshot(long frame, const std::string& path);
+void SetAudioCapture(const std::string& path); // empty: none
 
 // Real input injected by a test; it replaces the devices' state until ClearInjectedInput.
 void SetInjectedKey(int keyCode, bool down);
@@ -45,18 +50,18 @@ void ClearInjectedInput();
 
 // Trace: lines "frame Operation args..." as EXB_TRACE writes them.
 void SetTraceFile(const std::string& path);
-void SetTraceCapture(bool enabled);       // keep lines in memory for TakeTrace
-std::vector<std::string> TakeTrace();     // the captured lines since the last call
+void SetTraceCapture(bool enabled);   // keep lines in memory for TakeTrace
+std::vector<std::string> TakeTrace(); // the captured lines since the last call
 
 // Observation.
 long GetFlipCount();
 bool IsInitialized();
 bool IsQuitRequested();
 bool IsFullScreen();
-std::string GetWindowTitle();             // as UTF-8
+std::string GetWindowTitle(); // as UTF-8
 void GetWindowSize(int* width, int* height);
-unsigned int ReadPixel(int x, int y);     // 0xRRGGBB of the back buffer as drawn so far
-bool SaveScreenshot(const std::string& path);   // the back buffer as drawn so far, PNG
+unsigned int ReadPixel(int x, int y);         // 0xRRGGBB of the back buffer as drawn so far
+bool SaveScreenshot(const std::string& path); // the back buffer as drawn so far, PNG
 
 // Brings every control back to its default (tests call it between cases, after DxLib_End).
 void Reset();

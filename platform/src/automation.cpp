@@ -19,6 +19,7 @@ struct Overrides {
     std::optional<std::string> inputScript;
     std::vector<std::pair<long, std::string>> screenshots;
     std::optional<std::string> traceFile;
+    std::optional<std::string> audioCapture;
     bool traceCapture = false;
     std::optional<PlatformAutomation::TextEncoding> encoding;
 };
@@ -91,6 +92,7 @@ void ReadEnvironment(State& state) {
     env.screenshots = ParseScreenshots(EnvString("EXB_SCREENSHOT"));
     env.traceFile = EnvString("EXB_TRACE");
     if (ParseLong(EnvString("EXB_LAUNCH_NS"), &value)) env.launchTimeNs = value;
+    env.audioCapture = EnvString("EXB_AUDIO_CAPTURE");
     state.environmentRead = true;
 }
 
@@ -108,6 +110,7 @@ void Recompute(State& state) {
     if (o.inputScript) s.inputScript = *o.inputScript;
     s.screenshots.insert(s.screenshots.end(), o.screenshots.begin(), o.screenshots.end());
     if (o.traceFile) s.traceFile = *o.traceFile;
+    if (o.audioCapture) s.audioCapture = *o.audioCapture;
     s.traceCapture = o.traceCapture;
     state.effective = std::move(s);
 }
@@ -194,6 +197,11 @@ void AddScreenshot(long frame, const std::string& path) {
 
 void SetTraceFile(const std::string& path) {
     Platform::GetState().overrides.traceFile = path;
+    Platform::Changed();
+}
+
+void SetAudioCapture(const std::string& path) {
+    Platform::GetState().overrides.audioCapture = path;
     Platform::Changed();
 }
 

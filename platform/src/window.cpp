@@ -189,7 +189,7 @@ int DxLib_Init() {
     }
     Platform::Text::Start();
     Platform::Input::Start(!headless);
-    SoundSystem::Initialize(headless);
+    SoundSystem::Initialize(headless, Platform::Automation().audioCapture);
     state.closed = false;
     state.focused = true;
     state.flips = 0;
@@ -246,6 +246,7 @@ int ScreenFlip() {
     }
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
+    SoundSystem::OnFlip(state.flips);
     Platform::Input::OnFlip(state.flips);
     if (state.pacing.Pace() == Platform::FramePace::Timer) {
         std::int64_t due = state.pacer.NextDeadline(Platform::MonotonicNs());

@@ -1,6 +1,7 @@
 // The generated music and sound effects: every file decodes at 44100 Hz, has a sensible length, sounds
 // (is not silent) and never clips; the music loops without a seam both from its start and, for the
-// stage and ending pieces, from the loop-start samples the game sets.
+// stage and ending pieces, from the loop-start samples the game sets; the effects that warn or
+// reward the player stand clear above the stage music.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -92,7 +93,9 @@ bool DecodeWav16(const fs::path& path, Pcm& pcm, std::string& error) {
         const size_t size = Le(b, at + 4, 4);
         const size_t body = at + 8;
         if (body + size > b.size()) {
-            error = "chunk " + id + " runs past the end";
+            // (appended in steps: GCC 12 warns falsely about the inlined concatenation)
+            error = "chunk ";
+            error.append(id).append(" runs past the end");
             return false;
         }
         if (id == "fmt ") {
@@ -253,6 +256,67 @@ TEST(GeneratedSounds, KetchupSprayLoopsWithoutASeam) {
     std::string error;
     ASSERT_TRUE(DecodeOgg(kDataDir / "music/SE/babble02.ogg", pcm, error)) << error;
     ExpectSeamless(pcm, 0);
+}
+
+// Level of a stretch in dBFS: the RMS of both channels together.
+double Db(double rms) {
+    return 20.0 * std::log10(std::max(rms, 1e-9));
+}
+
+constexpr size_t kWindow = kRate / 20; // 50 ms
+
+// The music's typical level: the median of its 50 ms windows.
+double MedianWindowDb(const Pcm& pcm) {
+    std::vector<double> levels;
+    for (size_t f = 0; f + kWindow <= pcm.Frames(); f += kWindow)
+        levels.push_back(Db(Rms(pcm, f, f + kWindow)));
+    std::nth_element(levels.begin(), levels.begin() + static_cast<long>(levels.size() / 2), levels.end());
+    return levels[levels.size() / 2];
+}
+
+// An effect's level: its loudest 50 ms window, wherever the window falls, within [from, to).
+double LoudestWindowDb(const Pcm& pcm, size_t from, size_t to) {
+    double loudest = -200.0;
+    for (size_t f = from; f < to; f += kWindow / 10)
+        loudest = std::max(loudest, Db(Rms(pcm, f, std::min(f + kWindow, pcm.Frames()))));
+    return loudest;
+}
+
+// Every effect a player must hear over the stage music stands at least 6 dB above the music's median
+// 50 ms level, both at full volume as the game plays them. The fuse counts by its quietest tick.
+TEST(GeneratedSounds, EffectsAPlayerMustHearStandAboveTheStageMusic) {
+    Pcm music;
+    std::string error;
+    ASSERT_TRUE(DecodeOgg(kDataDir / "music/Advance of Prince-Red=Check.ogg", music, error)) << error;
+    const double musicDb = MedianWindowDb(music);
+    float musicPeak = 0.0f;
+    for (float x : music.samples)
+        musicPeak = std::max(musicPeak, std::fabs(x));
+    std::printf("stage music: median %.1f dBFS in 50 ms windows, peak %.1f dBFS\n", musicDb, Db(musicPeak));
+    // well under full scale, so an effect on top has room before the limiter
+    EXPECT_LT(Db(musicPeak), -5.0);
+
+    const std::pair<const char*, int> effects[] = {
+        {"music/SE/ticktack.ogg", 8}, {"music/SE/throw.ogg", 1},     {"music/SE/babble02.ogg", 1},
+        {"music/SE/damege01.wav", 1}, {"music/SE/recover01.ogg", 1}, {"music/SE/recover02.ogg", 1},
+        {"music/SE/up01.ogg", 1},     {"music/SE/up02.ogg", 1},      {"music/SE/up03.ogg", 1},
+        {"music/SE/up04.ogg", 1},
+    };
+    for (const auto& [path, parts] : effects) {
+        SCOPED_TRACE(path);
+        Pcm pcm;
+        ASSERT_TRUE(Decode(kDataDir / path, pcm, error)) << error;
+        // Split into its parts (the fuse's ticks, 0.2 s apart); the quietest part counts.
+        const size_t part = parts == 1 ? pcm.Frames() : static_cast<size_t>(kRate / 5);
+        double level = 0.0;
+        for (int i = 0; i < parts; ++i) {
+            const double partDb = LoudestWindowDb(pcm, part * static_cast<size_t>(i),
+                                                  std::min(pcm.Frames(), part * static_cast<size_t>(i + 1)));
+            level = i == 0 ? partDb : std::min(level, partDb);
+        }
+        std::printf("%-24s %.1f dBFS, %+.1f dB against the music\n", path, level, level - musicDb);
+        EXPECT_GE(level - musicDb, 6.0);
+    }
 }
 
 // The generator stops with a message and a failing exit when a file cannot be written, and writes the

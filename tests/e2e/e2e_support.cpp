@@ -178,6 +178,7 @@ GameRun RunGame(const RunOptions& options) {
     const fs::path tracePath = scratch.path / "trace.txt";
     const fs::path inputPath = scratch.path / "input.dat";
     const fs::path fontConfig = scratch.path / "fonts.conf";
+    const fs::path capturePath = scratch.path / "audio.wav";
     WriteFontConfig(fontConfig, scratch.path / "fontcache");
 
     std::vector<std::pair<std::string, std::string>> environment = {
@@ -198,6 +199,9 @@ GameRun RunGame(const RunOptions& options) {
     if (!options.input.Empty()) {
         std::ofstream(inputPath, std::ios::binary) << options.input.Text();
         environment.emplace_back("EXB_INPUT", inputPath.string());
+    }
+    if (options.captureAudio) {
+        environment.emplace_back("EXB_AUDIO_CAPTURE", capturePath.string());
     }
     std::string shots;
     for (long frame : options.screenshots) {
@@ -220,7 +224,7 @@ GameRun RunGame(const RunOptions& options) {
         }
         // Nothing of the test's own automation settings leaks into the game.
         for (const char* name : {"EXB_TRACE", "EXB_SEED", "EXB_INPUT", "EXB_SCREENSHOT", "EXB_FRAMES",
-                                 "EXB_UNPACED", "EXB_LAUNCH_NS"}) {
+                                 "EXB_UNPACED", "EXB_LAUNCH_NS", "EXB_AUDIO_CAPTURE"}) {
             unsetenv(name);
         }
         for (const auto& [name, value] : environment) {
@@ -242,6 +246,17 @@ GameRun RunGame(const RunOptions& options) {
     std::ifstream in(tracePath);
     for (std::string line; std::getline(in, line);) {
         run.trace.push_back(line);
+    }
+    if (options.captureAudio) {
+        // The samples after the 44-byte header the platform writes.
+        const std::string wav = ReadFile(capturePath);
+        if (wav.size() > 44) {
+            run.audio.resize((wav.size() - 44) / 2);
+            for (size_t i = 0; i < run.audio.size(); ++i) {
+                run.audio[i] = static_cast<int16_t>(static_cast<uint8_t>(wav[44 + i * 2]) |
+                                                    static_cast<uint8_t>(wav[45 + i * 2]) << 8);
+            }
+        }
     }
     for (long frame : options.screenshots) {
         const fs::path shot = scratch.path / ("shot" + std::to_string(frame) + ".png");

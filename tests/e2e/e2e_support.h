@@ -16,6 +16,7 @@
 // pictures do not depend on which other fonts a machine has.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -76,6 +77,7 @@ struct RunOptions {
     // Without EXB_UNPACED: the executables keep their own pace. The run then also gets
     // EXB_LAUNCH_NS, so its standard error says when the first frame came.
     bool paced = false;
+    bool captureAudio = false; // EXB_AUDIO_CAPTURE into GameRun::audio
 };
 
 struct GameRun {
@@ -83,6 +85,7 @@ struct GameRun {
     std::string standardError;
     std::vector<std::string> trace;          // "frame Operation args" lines
     std::map<long, std::string> screenshots; // flip -> PNG bytes
+    std::vector<int16_t> audio;              // the captured mix, interleaved stereo at 44100 Hz
 
     // Index of the first trace line at or after `from` whose call (the line without its frame
     // number) contains text; -1 when none.

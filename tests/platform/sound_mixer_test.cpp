@@ -1,6 +1,9 @@
 // Playing, looping, overlapping, volume and pan, heard by pulling the mixed output.
 #include "sound_test_support.h"
 
+#include "sound/Mixer.h"
+
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -243,14 +246,143 @@ TEST_F(SoundLevelTest, LastVolumeAndPanStayOnTheHandleForLaterPlays) {
     EXPECT_EQ(Level(), first);
 }
 
-TEST_F(SoundLevelTest, LoudMixClipsInsteadOfWrapping) {
+TEST_F(SoundLevelTest, LoudMixIsLimitedUnderFullScaleInsteadOfWrapping) {
     const int other =
         LoadSoundMem(StereoWav(
                          "flat2.wav", 2000, [](int) { return 20000; }, [](int) { return -20000; })
                          .c_str());
     PlaySoundMem(handle, DX_PLAYTYPE_LOOP, 1);
     PlaySoundMem(other, DX_PLAYTYPE_LOOP, 1);
-    EXPECT_EQ(Level(), std::make_pair(32767, 0));
+    // 40000 on the left comes down to the threshold; the right's sum, 0, stays 0.
+    const auto [left, right] = Level();
+    EXPECT_NEAR(left, Mixer::kLimiterThreshold, 1.0);
+    EXPECT_LT(left, 32767);
+    EXPECT_EQ(right, 0);
+}
+
+// The master limiter, heard through the mixed output.
+class SoundLimiterTest : public SoundTest {
+protected:
+    // Pulls `frames` in device-sized pieces.
+    static std::vector<int16_t> PullPieces(int frames) {
+        std::vector<int16_t> out;
+        for (int pulled = 0; pulled < frames;) {
+            const int piece = std::min(frames - pulled, 1024);
+            const std::vector<int16_t> part = Pull(piece);
+            out.insert(out.end(), part.begin(), part.end());
+            pulled += piece;
+        }
+        return out;
+    }
+    // Frame i of a sine of `hz` at `amplitude`, with the right side a quarter turn on.
+    static int SineAt(int i, double hz, double amplitude, double phase = 0.0) {
+        return static_cast<int>(std::lrint(amplitude * std::sin(2 * M_PI * hz * i / 44100.0 + phase)));
+    }
+};
+
+TEST_F(SoundLimiterTest, MixUnderTheThresholdPassesUnchangedAlsoAfterALoudBurst) {
+    constexpr int kFrames = 22050;
+    // Two tones whose sum peaks near 28000, just under the threshold.
+    auto a = [](int i) { return SineAt(i, 441.0, 15000.0); };
+    auto b = [](int i) { return SineAt(i, 662.0, 13000.0, 1.0); };
+    const int first = LoadSoundMem(StereoWav("a.wav", kFrames, a, b).c_str());
+    const int second = LoadSoundMem(StereoWav("b.wav", kFrames, b, a).c_str());
+    const int loud = LoadSoundMem(StereoWav(
+                                      "loud.wav", 4410, [](int i) { return SineAt(i, 100.0, 30000.0); },
+                                      [](int i) { return SineAt(i, 100.0, -30000.0); })
+                                      .c_str());
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    ASSERT_GT(loud, 0);
+    auto expectUnchanged = [&](const char* when) {
+        SCOPED_TRACE(when);
+        PlaySoundMem(first, DX_PLAYTYPE_BACK, 1);
+        PlaySoundMem(second, DX_PLAYTYPE_BACK, 1);
+        const std::vector<int16_t> out = PullPieces(kFrames);
+        int worst = 0, peak = 0;
+        for (int i = 0; i < kFrames; ++i) {
+            const int sum = a(i) + b(i);
+            worst = std::max({worst, std::abs(out[i * 2] - sum), std::abs(out[i * 2 + 1] - sum)});
+            peak = std::max(peak, std::abs(sum));
+        }
+        EXPECT_GT(peak, 27000);
+        EXPECT_LE(worst, 1);
+    };
+    expectUnchanged("from the start");
+    // Three loud plays at once push the sum far over full scale ...
+    for (int i = 0; i < 3; ++i)
+        PlaySoundMem(loud, DX_PLAYTYPE_BACK, 1);
+    const std::vector<int16_t> burst = PullPieces(4410);
+    const int burstPeak = std::abs(*std::max_element(
+        burst.begin(), burst.end(), [](int16_t x, int16_t y) { return std::abs(x) < std::abs(y); }));
+    EXPECT_GT(burstPeak, 28000);
+    EXPECT_LE(burstPeak, Mixer::kLimiterThreshold + 1);
+    // ... and half a second later the gain is all the way back.
+    PullPieces(22050);
+    expectUnchanged("after the burst");
+}
+
+TEST_F(SoundLimiterTest, PileOfLoudVoicesNeverReachesFullScaleNorWraps) {
+    // Chained blasts: three sounds with three voices each, started a few hundred frames apart.
+    std::vector<int> handles;
+    for (int s = 0; s < 3; ++s) {
+        const double hz = 55.0 * (s + 1);
+        handles.push_back(LoadSoundMem(StereoWav(
+                                           "blast" + std::to_string(s) + ".wav", 30000,
+                                           [hz](int i) { return SineAt(i, hz, 32000.0); },
+                                           [hz](int i) { return -SineAt(i, hz * 1.5, 32000.0); })
+                                           .c_str()));
+        ASSERT_GT(handles.back(), 0);
+    }
+    std::vector<int16_t> out;
+    for (int v = 0; v < 3; ++v) {
+        for (int h : handles) {
+            PlaySoundMem(h, DX_PLAYTYPE_BACK, 1);
+            const std::vector<int16_t> part = PullPieces(300);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+    }
+    const std::vector<int16_t> rest = PullPieces(30000);
+    out.insert(out.end(), rest.begin(), rest.end());
+    int peak = 0, positive = 0, negative = 0;
+    for (int16_t x : out) {
+        peak = std::max(peak, std::abs(static_cast<int>(x)));
+        positive += x > 20000;
+        negative += x < -20000;
+    }
+    EXPECT_LE(peak, Mixer::kLimiterThreshold + 1);
+    // Loud both ways: the limiter scaled the sum, it did not squash it to one side or to silence.
+    EXPECT_GT(positive, 1000);
+    EXPECT_GT(negative, 1000);
+}
+
+TEST_F(SoundLimiterTest, SteadyLoudLowToneIsScaledNotDistorted) {
+    // A 60 Hz tone at twice the threshold: the gain must stay put between its peaks (no pumping).
+    const double amplitude = Mixer::kLimiterThreshold;
+    const int tone = LoadSoundMem(StereoWav(
+                                      "tone.wav", 44100, [&](int i) { return SineAt(i, 60.0, amplitude); },
+                                      [&](int i) { return SineAt(i, 60.0, amplitude, 2.0); })
+                                      .c_str());
+    ASSERT_GT(tone, 0);
+    PlaySoundMem(tone, DX_PLAYTYPE_BACK, 1);
+    PlaySoundMem(tone, DX_PLAYTYPE_BACK, 1);
+    const std::vector<int16_t> out = PullPieces(44100);
+    // Past the first tenth of a second, the output is the sum times one gain.
+    double cross = 0.0, power = 0.0;
+    for (int i = 4410; i < 44100; ++i) {
+        const double sum = 2.0 * SineAt(i, 60.0, amplitude);
+        cross += out[i * 2] * sum;
+        power += sum * sum;
+    }
+    const double gain = cross / power;
+    EXPECT_NEAR(gain, 0.5, 0.01);
+    double residual = 0.0;
+    for (int i = 4410; i < 44100; ++i) {
+        const double error = out[i * 2] - gain * 2.0 * SineAt(i, 60.0, amplitude);
+        residual += error * error;
+    }
+    // Distortion under -50 dB of the tone.
+    EXPECT_LT(std::sqrt(residual / (power * gain * gain)), 0.003);
 }
 
 } // namespace

@@ -12,10 +12,21 @@ constexpr float kFractionScale = 1.0f / 4294967296.0f;
 constexpr uint64_t kFractionMask = 0xffffffffu;
 // Decoded per stream per lock hold, so a play on the game thread never waits long for the streamer.
 constexpr int kServiceFrames = 4096;
+// The limiter holds a peak for half a period of a 25 Hz note, so low notes are not torn by a gain that
+// moves within their own cycle, then lets the gain back up with this time constant.
+constexpr double kLimiterHoldSeconds = 0.02;
+constexpr double kLimiterReleaseSeconds = 0.15;
 
 } // namespace
 
-Mixer::Mixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : kDefaultRate) {}
+Mixer::Mixer(int outputRate) : outputRate_(outputRate > 0 ? outputRate : kDefaultRate) {
+    SetLimiterTimes();
+}
+
+void Mixer::SetLimiterTimes() {
+    limiterHoldFrames_ = static_cast<int>(kLimiterHoldSeconds * outputRate_);
+    limiterRelease_ = static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * outputRate_)));
+}
 
 Mixer::~Mixer() {
     DeleteAll();
@@ -36,6 +47,9 @@ void Mixer::SetOutputRate(int rate) {
     if (rate <= 0) return;
     std::lock_guard mix(mixMutex_);
     outputRate_ = rate;
+    SetLimiterTimes();
+    limiterPeak_ = 0.0f;
+    limiterHoldLeft_ = 0;
 }
 
 Sound* Mixer::Find(int handle) {
@@ -226,13 +240,41 @@ void Mixer::Mix(int16_t* out, int frames) {
                 }
             }
         }
-        for (int i = 0; i < count * 2; ++i) {
-            const float value = std::clamp(accumulator_[i], -32768.0f, 32767.0f);
-            out[i] = static_cast<int16_t>(std::lrint(value));
-        }
+        Limit(out, count);
         out += count * 2;
         frames -= count;
     }
+}
+
+void Mixer::Limit(int16_t* out, int frames) {
+    float peak = limiterPeak_;
+    int holdLeft = limiterHoldLeft_;
+    for (int i = 0; i < frames; ++i) {
+        float left = accumulator_[i * 2];
+        float right = accumulator_[i * 2 + 1];
+        // Both sides follow one peak, so a loud side does not shift the picture towards the quiet one.
+        const float level = std::max(std::fabs(left), std::fabs(right));
+        if (level >= peak) {
+            peak = level;
+            holdLeft = limiterHoldFrames_;
+        } else if (holdLeft > 0) {
+            --holdLeft;
+        } else {
+            peak = std::max(level, peak * limiterRelease_);
+        }
+        if (peak > kLimiterThreshold) {
+            const float gain = kLimiterThreshold / peak;
+            left *= gain;
+            right *= gain;
+        }
+        // Already within the threshold; the clamp only guards against rounding.
+        out[i * 2] =
+            static_cast<int16_t>(std::lrint(std::clamp(left, -kLimiterThreshold, kLimiterThreshold)));
+        out[i * 2 + 1] =
+            static_cast<int16_t>(std::lrint(std::clamp(right, -kLimiterThreshold, kLimiterThreshold)));
+    }
+    limiterPeak_ = peak;
+    limiterHoldLeft_ = holdLeft;
 }
 
 void Mixer::MixMemoryVoice(const Sound& sound, Voice& voice, uint64_t step, float left, float right,

@@ -4,6 +4,11 @@
 //
 // Volume 0..255 is logarithmic: the gain in decibels is 10 * log10(volume / 255), so 255 is unity and
 // 0 silent. Pan -255..255 attenuates the opposite side on the same scale: 255 silences the left.
+//
+// The voices sum in float; a peak limiter on the master output then keeps the sum under full scale.
+// It does nothing while the sum stays under its threshold (-1 dBFS), so a mix that fits is passed
+// sample for sample. Above it the gain drops at once to bring the peak down to the threshold, holds
+// for a low note's half period and recovers slowly, so a steady loud sound is scaled, not distorted.
 #pragma once
 
 #include "Sound.h"
@@ -49,6 +54,9 @@ public:
     // The linear gain of a volume, 0..255.
     static float VolumeGain(int volume);
 
+    // The limiter's threshold in sample units: the loudest the output ever gets.
+    static constexpr float kLimiterThreshold = 29204.0f; // -1 dBFS
+
 private:
     static constexpr int kChunkFrames = 256;
     // Decoded synchronously when a streamed play starts, so that it sounds at once.
@@ -57,6 +65,9 @@ private:
     Sound* Find(int handle);
     void MixMemoryVoice(const Sound& sound, Voice& voice, uint64_t step, float left, float right, int frames);
     void MixStreamVoice(Sound& sound, Voice& voice, uint64_t step, float left, float right, int frames);
+    // Limits the accumulated chunk into out.
+    void Limit(int16_t* out, int frames);
+    void SetLimiterTimes();
 
     // Lock order: bank, then mix. The table changes only under both; the callback takes mix only, the
     // streaming thread bank only.
@@ -67,4 +78,10 @@ private:
     uint64_t nextSerial_ = 1;
     int outputRate_;
     float accumulator_[kChunkFrames * 2] = {};
+    // Limiter state: the peak it follows, the frames left before that peak starts to fall, and the
+    // fall per frame (both set by the output rate).
+    float limiterPeak_ = 0.0f;
+    int limiterHoldLeft_ = 0;
+    int limiterHoldFrames_ = 0;
+    float limiterRelease_ = 0.0f;
 };

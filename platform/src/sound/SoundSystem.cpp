@@ -1,19 +1,23 @@
 #include "SoundSystem.h"
 
 #include "Mixer.h"
+#include "WavCapture.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
 // Well under the time the stream rings hold, so they never run dry.
 constexpr std::chrono::milliseconds kStreamInterval{10};
+constexpr long kFlipsPerSecond = 60;
 
 struct SoundState {
     Mixer mixer;
@@ -23,10 +27,14 @@ struct SoundState {
     std::mutex wakeMutex;
     std::condition_variable wake;
     bool stopStreamer = false;
+    WavCapture capture;
+    // One flip's samples, sized when the capture starts so that a flip never allocates.
+    std::vector<int16_t> flipBuffer;
 
     ~SoundState() { StopDevice(); }
 
     void StopDevice() {
+        capture.Close();
         if (streamer.joinable()) {
             {
                 std::lock_guard lock(wakeMutex);
@@ -104,9 +112,19 @@ Mixer& GetMixer() {
     return State().mixer;
 }
 
-bool Initialize(bool headless) {
+bool Initialize(bool headless, const std::string& capturePath) {
     SoundState& state = State();
-    if (state.device != 0 || state.streamer.joinable()) return true;
+    if (state.device != 0 || state.streamer.joinable() || state.capture.IsOpen()) return true;
+    if (!capturePath.empty()) {
+        std::string reason;
+        if (state.capture.Open(capturePath, Mixer::kDefaultRate, reason)) {
+            state.mixer.SetOutputRate(Mixer::kDefaultRate);
+            state.flipBuffer.assign(static_cast<size_t>(Mixer::kDefaultRate / kFlipsPerSecond + 1) * 2, 0);
+            return true;
+        }
+        std::fprintf(stderr, "exbplatform: %s: cannot write the audio capture: %s\n", capturePath.c_str(),
+                     reason.c_str());
+    }
     // A machine without sound plays silently on the dummy driver.
     if (!StartAudio(state, headless) && !headless) StartAudio(state, true);
     state.stopStreamer = false;
@@ -119,6 +137,17 @@ void Shutdown() {
     SoundState& state = State();
     state.StopDevice();
     state.mixer.DeleteAll();
+}
+
+void OnFlip(long flips) {
+    SoundState& state = State();
+    if (!state.capture.IsOpen() || flips <= 0) return;
+    // The samples up to the end of this flip's 1/60 s, counted from the start so rounding never drifts.
+    const long long rate = state.mixer.OutputRate();
+    const int frames =
+        static_cast<int>(flips * rate / kFlipsPerSecond - (flips - 1) * rate / kFlipsPerSecond);
+    Pull(state.flipBuffer.data(), frames);
+    state.capture.Write(state.flipBuffer.data(), frames);
 }
 
 void InitializeForPull(int outputRate) {

@@ -2,13 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class Mixer;
 
 namespace SoundSystem {
 
 // Opens the audio device (SDL's dummy driver when headless or when no device opens). Never fails hard.
-bool Initialize(bool headless);
+// With a capture path the output goes into that WAV file instead: no device and no streaming thread;
+// each ScreenFlip pulls exactly its 1/60 s of samples (OnFlip), so a run with the same input and seed
+// captures the same samples, and a sound started after f flips starts at sample f * rate / 60. A file
+// that cannot be created is reported and the device is used.
+bool Initialize(bool headless, const std::string& capturePath = {});
+// Called by ScreenFlip once `flips` has counted it.
+void OnFlip(long flips);
 // Stops the device and releases every sound.
 void Shutdown();
 

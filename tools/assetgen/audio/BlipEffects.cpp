@@ -96,12 +96,13 @@ StereoBuffer Throw() {
 }
 
 StereoBuffer TickTack() {
-    // eight ticks 0.2 s apart fill the 99-frame fuse; tick high, tock low
+    // eight ticks 0.2 s apart fill the 99-frame fuse; tick high, tock low. Each rings long enough to
+    // carry over the music, and the first is nearly as loud as the last: every one is a warning.
     auto s = Silence(1.62);
     for (int i = 0; i < 8; ++i) {
         const double at = 0.2 * i;
         const double hz = i % 2 == 0 ? 2400.0 : 1750.0;
-        Ping(s, at, hz, 0.5 + 0.04 * i, 0.012);
+        Ping(s, at, hz, 0.8 + 0.02 * i, 0.035);
         Add(s,
             Noise{.start = at,
                   .duration = 0.02,
@@ -113,7 +114,7 @@ StereoBuffer TickTack() {
                   .bandPass = true},
             700 + i);
     }
-    return Finish(std::move(s), 0.7f);
+    return Finish(std::move(s), 0.8f);
 }
 
 StereoBuffer Confirm() {

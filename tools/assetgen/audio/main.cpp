@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 // Vorbis quality: small files, clean enough for chip-style sounds.
 constexpr float kMusicQuality = 0.35f;
 constexpr float kEffectQuality = 0.4f;
-// Music peaks leave room for the codec's small overshoot.
-constexpr float kMusicPeak = 0.8f;
+// Music sits well under full scale (-6 dBFS at its peak): room for the effects on top, so those a
+// player must hear stand clear of it and a blast adds to it without reaching the mixer's limit.
+constexpr float kMusicPeak = 0.5f;
 
 struct MusicFile {
     const char* path;
