@@ -5,7 +5,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <iostream>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,10 @@ struct Hostile {
     std::vector<std::string> files;
     std::function<void(const fs::path& folder, const std::vector<std::string>& files)> make;
 };
+
+void PrintTo(const Hostile& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
 
 const Hostile kHostiles[] = {
     {"StageFileIsAFifo",
