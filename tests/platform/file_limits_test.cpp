@@ -257,6 +257,21 @@ TEST_F(SoundLimits, AnOggLongerThanTheCapIsRefusedInMemoryButStreams) {
     EXPECT_EQ(err, "");
 }
 
+TEST_F(SoundLimits, AWavIsHeldInMemoryUpToTheCapAndNoFurther) {
+    const std::string path = dir.File("long.wav");
+    for (const int64_t frames : {kMaxMemoryFrames, kMaxMemoryFrames + 1}) {
+        // 8-bit mono: the smallest file for the most frames.
+        ASSERT_TRUE(
+            SoundFixtures::WriteWav(path, 8000, 1, 8, std::vector<int16_t>(static_cast<size_t>(frames), 0)));
+        testing::internal::CaptureStderr();
+        const int handle = LoadSoundMem(path.c_str());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(handle > 0, frames == kMaxMemoryFrames) << frames << ": " << err;
+        EXPECT_EQ(err.find("too long") != std::string::npos, frames > kMaxMemoryFrames) << err;
+        DeleteSoundMem(handle);
+    }
+}
+
 // The stated length is only what the last page claims; the decoding itself keeps to the cap.
 TEST_F(SoundLimits, DecodingStopsAtTheCapWhateverTheFileStates) {
     const std::string path = dir.File("tone.ogg");
