@@ -128,7 +128,8 @@ bool EndingScene::LoadStaffCredit(const char* path) {
     }
 
     // A count beyond the lines that follow would only repeat the last credit: the file's end
-    // ends the timeline, so no count can allocate more than the file holds.
+    // ends the timeline, so no count can allocate more than the file holds. The long hold still
+    // goes by the declared count, so it falls on the last three declared entries only.
     CreditFields fields;
     for (int i = 0; i < declared; ++i) {
         if (FileRead_gets(line, kLineSize, handle) == -1) {
@@ -143,7 +144,7 @@ bool EndingScene::LoadStaffCredit(const char* path) {
 
     for (int i = 0; i < creditCount; ++i) {
         Label& label = *credits[static_cast<std::size_t>(i)].label;
-        if (i >= creditCount - HoldingCreditCount) {
+        if (i >= declared - HoldingCreditCount) {
             label.holdFrames = HoldingCreditFrames;
         }
         if constexpr (kBrisel) {

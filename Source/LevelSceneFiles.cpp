@@ -75,8 +75,14 @@ private:
     int NextFormatted() {
         if (ended) return 0;
         int value = 0;
-        const int result = FileRead_scanf(handle, "%d,", &value);
-        if (result == 1) return value;
+        const int result = FileRead_scanf(handle, "%d", &value);
+        if (result == 1) {
+            // Whatever follows the number in its field ("13 ,", "6y,") goes with it, so only an
+            // empty field gives a 0 of its own and the rest of the row keeps its columns.
+            FileRead_scanf(handle, "%*[^,\r\n]");
+            FileRead_scanf(handle, ",");
+            return value;
+        }
         if (result < 0) {
             ended = true;
             return 0;
@@ -126,8 +132,13 @@ bool LevelScene::LoadTileFile(std::string const& path, ValueReading reading) {
     // so is an empty map with a side so long that its pixel width would overflow.
     if (width < 0) width = 0;
     if (height < 0) height = 0;
-    if (width > MaxCells || height > MaxCells || static_cast<long long>(width) * height > MaxCells)
+    if (width > MaxCells || height > MaxCells || static_cast<long long>(width) * height > MaxCells) {
+        const std::string message = path + ": a stage of " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " cells is over the limit of " +
+                                    std::to_string(MaxCells) + " cells; the map is left empty\n";
+        OutputDebugString(message.c_str());
         width = height = 0;
+    }
 
     map.CreateMap(width, height);
     gridsMade = true;

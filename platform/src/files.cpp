@@ -11,11 +11,46 @@
 #include "PlatformInternal.h"
 #include "TextConvert.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+
+namespace Platform {
+
+std::FILE* OpenDataFile(const std::string& fsPath, std::uint64_t maxBytes, std::string& reason) {
+    // Non-blocking, so that opening a FIFO returns at once; the type is checked on what was opened.
+    const int fd = open(fsPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        reason = "not a regular file";
+        return nullptr;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        close(fd);
+        reason = "larger than the limit of " + std::to_string(maxBytes >> 20) + " MB for this kind of file";
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        reason = std::strerror(errno);
+        close(fd);
+    }
+    return file;
+}
+
+} // namespace Platform
 
 namespace Platform::Files {
 namespace {
@@ -163,15 +198,10 @@ using namespace Platform::Files;
 int FileRead_open(const char* path, int) {
     if (!path) return 0;
     std::string fsPath = Platform::PathForFileSystem(path);
-    std::FILE* file = std::fopen(fsPath.c_str(), "rb");
+    std::string reason;
+    std::FILE* file = Platform::OpenDataFile(fsPath, Platform::kMaxTextFileBytes, reason);
     if (!file) {
-        Platform::ReportFileError(path, std::strerror(errno));
-        return 0;
-    }
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        Platform::ReportFileError(path, "not a regular file");
+        Platform::ReportFileError(path, reason.c_str());
         return 0;
     }
     auto open = std::make_unique<OpenFile>();

@@ -1,5 +1,7 @@
 #include "PngCodec.h"
 
+#include "Files.h"
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -10,8 +12,27 @@
 namespace Platform {
 namespace {
 
-// Images larger than this are refused rather than allocated (no picture of the game comes close).
-constexpr png_uint_32 kMaxDimension = 8192;
+// Images larger than this are refused from their header, before any pixel memory (the game's
+// largest picture is 640 x 480).
+constexpr png_uint_32 kMaxDimension = 4096;
+// Deflate cannot expand its input more than about 1032 times: a body smaller than that share of the
+// image's raw size cannot fill it, so no pixel memory is allocated for it.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+
+// The raw (filtered) size of the image data a header describes, interlacing aside.
+std::uint64_t RawImageBytes(png_uint_32 width, png_uint_32 height, int depth, int colour) {
+    const int channels = colour == PNG_COLOR_TYPE_RGB          ? 3
+                         : colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                         : colour == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                                                               : 1;
+    const std::uint64_t rowBits = std::uint64_t{width} * static_cast<std::uint64_t>(channels * depth);
+    return std::uint64_t{height} * (1 + (rowBits + 7) / 8);
+}
+
+// True when compressedBytes of deflate data could hold the image.
+bool BodyCanFill(std::uint64_t compressedBytes, std::uint64_t rawBytes) {
+    return compressedBytes * kMaxInflateRatio + 1024 >= rawBytes;
+}
 
 struct ErrorSink {
     char message[160] = "";
@@ -40,13 +61,17 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 // Everything libpng may jump out of lives in here, with no C++ objects created after setjmp.
 bool Decode(png_structp png, png_infop info, DecodedImage& image, std::vector<png_bytep>& rows,
-            ErrorSink& sink) {
+            ErrorSink& sink, std::size_t fileBytes) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, kMaxDimension, kMaxDimension);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (!BodyCanFill(fileBytes, RawImageBytes(width, height, depth, colour))) {
+        std::snprintf(sink.message, sizeof sink.message, "image data too short for its size");
+        return false;
+    }
     png_set_expand(png);
     png_set_strip_16(png);
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
@@ -69,7 +94,8 @@ bool Decode(png_structp png, png_infop info, DecodedImage& image, std::vector<pn
     return true;
 }
 
-bool DecodeWith(void (*setup)(png_structp, void*), void* source, DecodedImage& image, std::string& reason) {
+bool DecodeWith(void (*setup)(png_structp, void*), void* source, std::size_t fileBytes, DecodedImage& image,
+                std::string& reason) {
     ErrorSink sink;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -80,7 +106,7 @@ bool DecodeWith(void (*setup)(png_structp, void*), void* source, DecodedImage& i
     }
     setup(png, source);
     std::vector<png_bytep> rows;
-    bool ok = Decode(png, info, image, rows, sink);
+    bool ok = Decode(png, info, image, rows, sink, fileBytes);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         image = DecodedImage{};
@@ -131,19 +157,21 @@ bool ValidHeader(const std::uint8_t* ihdr, int* width, int* height) {
 } // namespace
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return false;
-    }
+    std::FILE* file = OpenDataFile(path, kMaxImageFileBytes, reason);
+    if (!file) return false;
     bytes.clear();
     std::uint8_t chunk[16384];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    // Bounded even if the file grows while it is read.
+    while (bytes.size() <= kMaxImageFileBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
     bool readError = std::ferror(file) != 0;
     std::fclose(file);
     if (readError) reason = "cannot be read";
+    if (bytes.size() > kMaxImageFileBytes) {
+        reason = "larger than the limit for an image file";
+        readError = true;
+    }
     return !readError;
 }
 
@@ -158,6 +186,7 @@ bool CheckPngStructure(const std::uint8_t* data, std::size_t size, int* width, i
         return false;
     };
     bool header = false, palette = false, imageData = false;
+    std::uint64_t rawBytes = 0, compressedBytes = 0;
     std::size_t offset = 8;
     for (;;) {
         if (size - offset < 12) return fail("file ends early (truncated)");
@@ -174,17 +203,23 @@ bool CheckPngStructure(const std::uint8_t* data, std::size_t size, int* width, i
             if (crc != BigEndian32(type + 4 + length)) return fail("damaged chunk (CRC error)");
         }
         if (!header) {
-            if (!ChunkIs(type, "IHDR") || length != 13 || !ValidHeader(type + 4, width, height))
-                return fail("invalid header");
+            if (!ChunkIs(type, "IHDR") || length != 13) return fail("invalid header");
+            if (BigEndian32(type + 4) > kMaxDimension || BigEndian32(type + 8) > kMaxDimension)
+                return fail("image larger than 4096 x 4096 pixels");
+            if (!ValidHeader(type + 4, width, height)) return fail("invalid header");
             header = true;
             palette = type[4 + 9] != 3; // only a paletted image needs PLTE
+            rawBytes = RawImageBytes(static_cast<png_uint_32>(*width), static_cast<png_uint_32>(*height),
+                                     type[4 + 8], type[4 + 9]);
         } else if (ChunkIs(type, "PLTE")) {
             palette = true;
         } else if (ChunkIs(type, "IDAT")) {
             if (!palette) return fail("missing palette");
             imageData = true;
+            compressedBytes += length;
         } else if (ChunkIs(type, "IEND")) {
-            return imageData ? true : fail("no image data");
+            if (!imageData) return fail("no image data");
+            return BodyCanFill(compressedBytes, rawBytes) ? true : fail("image data too short for its size");
         } else if (critical) {
             return fail("unknown critical chunk");
         }
@@ -199,7 +234,7 @@ bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& i
     }
     MemoryReader reader{data, size, 0};
     return DecodeWith([](png_structp png, void* source) { png_set_read_fn(png, source, ReadFromMemory); },
-                      &reader, image, reason);
+                      &reader, size, image, reason);
 }
 
 bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& reason) {

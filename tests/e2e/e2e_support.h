@@ -81,7 +81,8 @@ struct RunOptions {
 };
 
 struct GameRun {
-    int exitCode = -1; // exit status, or 128 + signal
+    int exitCode = -1;      // exit status, or 128 + signal
+    long peakKilobytes = 0; // the game's peak resident memory
     std::string standardError;
     std::vector<std::string> trace;          // "frame Operation args" lines
     std::map<long, std::string> screenshots; // flip -> PNG bytes

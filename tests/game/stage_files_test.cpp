@@ -2,6 +2,7 @@
 // boss's starts, bad input, and the real stage as the game ships it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,58 @@ TEST_F(StageTest, AFieldThatIsNoNumberCountsAsZeroAndTheRestStayInPlace) {
         scene.LoadTileFile("map/map1.csv", reading);
         EXPECT_EQ(Codes(scene), (Grid{{1, 0, 3, 4}, {5, 0, 0, 8}}));
     }
+}
+
+TEST_F(StageTest, WhatFollowsANumberInItsFieldGoesWithItAndOnlyEmptyFieldsGiveZero) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Grid formatted;
+        Grid byLine;
+    };
+    const Case cases[] = {
+        {"blanks before the comma",
+         "3,2\r\n13 ,14 ,15\r\n6\t,7,8 \r\n",
+         {{13, 14, 15}, {6, 7, 8}},
+         {{13, 14, 15}, {6, 7, 8}}},
+        {"letters after the number",
+         "3,2\r\n6y,7zz,8\r\n9,1x ,2,\r\n",
+         {{6, 7, 8}, {9, 1, 2}},
+         {{6, 7, 8}, {9, 1, 2}}},
+        // The line reader splits on blanks, so an empty field is no column of its own there.
+        {"empty fields", "3,2\r\n1,,3\r\n,5,6\r\n", {{1, 0, 3}, {0, 5, 6}}, {{1, 3, 0}, {5, 6, 0}}},
+    };
+    for (const Case& c : cases) {
+        dir.Write("map/map1.csv", c.text);
+        for (const Reading reading : kReadings) {
+            SCOPED_TRACE(std::string(c.name) + ", " + Name(reading));
+            LevelScene scene(nullptr, LevelScene::Normal);
+            ASSERT_TRUE(scene.LoadTileFile("map/map1.csv", reading));
+            EXPECT_EQ(Codes(scene), reading == Reading::Formatted ? c.formatted : c.byLine);
+        }
+    }
+}
+
+TEST_F(StageTest, ATileFileRefusedForItsSizeIsNamedWithTheReason) {
+    dir.Write("map/map1.csv", "2000,501\r\n1,2,\r\n");
+    for (const Reading reading : kReadings) {
+        SCOPED_TRACE(Name(reading));
+        testing::internal::CaptureStderr();
+        LevelScene scene(nullptr, LevelScene::Normal);
+        EXPECT_TRUE(scene.LoadTileFile("map/map1.csv", reading));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(scene.map.width, 0);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("map/map1.csv"), std::string::npos) << err;
+        EXPECT_NE(err.find("2000 x 501"), std::string::npos) << err;
+    }
+    // At the limit the stage is made, and nothing is said.
+    dir.Write("map/map1.csv", "1000,1000\r\n");
+    testing::internal::CaptureStderr();
+    LevelScene scene(nullptr, LevelScene::Normal);
+    scene.LoadTileFile("map/map1.csv", Reading::LineStream);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(scene.map.width, 1000);
 }
 
 TEST_F(StageTest, TilesOutsideTheCodeTableLoadAndDrawAsNothing) {

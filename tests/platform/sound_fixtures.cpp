@@ -1,9 +1,11 @@
 #include "sound_fixtures.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -155,6 +157,43 @@ std::vector<int16_t> DecodeOggStereo(const std::string& path) {
         }
     }
     ov_clear(&vf);
+    return out;
+}
+
+std::string OggDamagedPastHeaders(const std::string& ogg) {
+    std::string out;
+    std::size_t at = 0;
+    std::string serial;
+    // Pages: "OggS", version, flags, granule (8), serial (4), sequence (4), CRC (4), segment table.
+    while (at + 27 <= ogg.size() && ogg.compare(at, 4, "OggS") == 0) {
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(ogg[at + i]); };
+        std::size_t length = 27 + byte(26);
+        for (int i = 0; i < byte(26); ++i)
+            length += byte(27 + i);
+        bool header = true;
+        for (int i = 6; i < 14; ++i)
+            header = header && byte(i) == 0;
+        if (!header) break;
+        serial = ogg.substr(at + 14, 4);
+        out += ogg.substr(at, length);
+        at += length;
+    }
+    for (std::uint32_t k = 0; k < 100; ++k) {
+        std::string page("OggS\0\0", 6);
+        const std::uint64_t granule = 4096u * (k + 1);
+        for (int i = 0; i < 8; ++i)
+            page.push_back(static_cast<char>(granule >> (8 * i)));
+        page += serial;
+        const std::uint32_t sequence = 10 + 2 * k;
+        for (int i = 0; i < 4; ++i)
+            page.push_back(static_cast<char>(sequence >> (8 * i)));
+        page += std::string(4, '\0');
+        page += std::string("\x01\x0a", 2) + std::string(10, '\x55');
+        ogg_page view{reinterpret_cast<unsigned char*>(page.data()), 28,
+                      reinterpret_cast<unsigned char*>(page.data()) + 28, 10};
+        ogg_page_checksum_set(&view);
+        out += page;
+    }
     return out;
 }
 

@@ -28,6 +28,9 @@ bool WriteOgg(const std::string& path, int rate, int channels, const std::vector
 std::vector<float> Sine(int rate, int channels, double frequency, int frames, double amplitude = 0.5);
 // The file decoded with ov_fopen and ov_read, as interleaved stereo (mono duplicated).
 std::vector<int16_t> DecodeOggStereo(const std::string& path);
+// The header pages of an Ogg Vorbis file (granule position 0), then pages of garbage whose sequence
+// numbers skip: after valid headers, every read finds a hole.
+std::string OggDamagedPastHeaders(const std::string& ogg);
 bool WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 

@@ -1,6 +1,8 @@
 #include "BackgroundDecode.h"
 
 #include <algorithm>
+#include <chrono>
+#include <string>
 #include <semaphore>
 #include <thread>
 
@@ -16,12 +18,12 @@ std::counting_semaphore<>& Workers() {
 
 } // namespace
 
-DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel) {
+DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, int64_t maxFrames) {
     constexpr int kBlockFrames = 4096;
     DecodedSamples out;
     // The stated length only sizes the first allocation; a damaged header cannot make it huge. Room
     // for one block more, so the last read does not move everything.
-    const int64_t expected = std::min<int64_t>(decoder.TotalFrames(), int64_t{1} << 24);
+    const int64_t expected = std::clamp<int64_t>(decoder.TotalFrames(), 0, maxFrames);
     out.samples.reserve(static_cast<size_t>(expected + kBlockFrames) * 2);
     int64_t frames = 0;
     for (;;) {
@@ -34,6 +36,12 @@ DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel) {
         }
         if (got == 0) break;
         frames += got;
+        if (frames > maxFrames) {
+            // The stated length was wrong: the file holds more than a sound in memory may.
+            out.failure = "longer than " + std::to_string(maxFrames) + " frames, too long to hold in memory";
+            frames = 0;
+            break;
+        }
     }
     out.samples.resize(static_cast<size_t>(frames) * 2);
     // A stated length far off the real one leaves much unused room; the usual block of slack stays.
@@ -47,11 +55,18 @@ DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel) {
 BackgroundDecode::BackgroundDecode(std::unique_ptr<OggDecoder> decoder, std::string path)
     : path_(std::move(path)) {
     result_ = std::async(std::launch::async, [this, owned = std::move(decoder)] {
-        Workers().acquire();
+        // A dropped sound does not wait for its turn behind other decodes.
+        while (!Workers().try_acquire_for(std::chrono::milliseconds(5))) {
+            if (cancel_.load(std::memory_order_relaxed)) return DecodedSamples{};
+        }
         DecodedSamples samples = DecodeAll(*owned, &cancel_);
         Workers().release();
         return samples;
     });
+}
+
+bool BackgroundDecode::Ready() const {
+    return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 BackgroundDecode::~BackgroundDecode() {

@@ -1,6 +1,6 @@
 // Decodes an in-memory Ogg sound on a worker thread, so that loading goes on while it decodes. The
-// game thread takes the samples when it first needs them (a play) and waits only if they are not
-// ready yet; dropping the sound stops the decoding.
+// mixer takes the samples once they are ready (a play that comes earlier waits for them in the mixer,
+// not on the game thread); dropping the sound stops the decoding.
 #pragma once
 
 #include "OggDecoder.h"
@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// The most frames one in-memory sound may hold: two minutes at 48 kHz (23 MB). A longer file is
+// refused; music that long is streamed.
+inline constexpr int64_t kMaxMemoryFrames = int64_t{120} * 48000;
+
 struct DecodedSamples {
     // Interleaved stereo frames: the whole file, or what came before the damage.
     std::vector<int16_t> samples;
@@ -20,8 +24,10 @@ struct DecodedSamples {
     std::string failure;
 };
 
-// Decodes to the end of the file, stopping early when cancel turns true.
-DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel = nullptr);
+// Decodes to the end of the file, stopping early when cancel turns true. A file of more than maxFrames
+// is refused whole: no samples, and a failure.
+DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel = nullptr,
+                         int64_t maxFrames = kMaxMemoryFrames);
 
 class BackgroundDecode {
 public:
@@ -32,6 +38,8 @@ public:
     BackgroundDecode& operator=(const BackgroundDecode&) = delete;
 
     const std::string& Path() const { return path_; }
+    // True once Take would not wait.
+    bool Ready() const;
     // Waits for the decoding to end; only once.
     DecodedSamples Take();
 

@@ -1,5 +1,7 @@
 #include "Mixer.h"
 
+#include "PlatformInternal.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -69,56 +71,62 @@ int Mixer::Add(std::unique_ptr<Sound> sound) {
     return handle;
 }
 
-bool Mixer::Settle(int handle, std::string& path, std::string& reason) {
-    // Only the game thread changes the table, so the sound stays while we wait without the locks.
-    std::unique_ptr<BackgroundDecode> decoding;
+bool Mixer::TakeDecoded(Sound& sound, bool wait) {
+    if (!sound.decoding) return true;
+    if (!wait && !sound.decoding->Ready()) return false;
+    DecodedSamples decoded = sound.decoding->Take();
+    std::unique_ptr<BackgroundDecode> finished;
     {
         std::lock_guard mix(mixMutex_);
-        Sound* sound = Find(handle);
-        if (!sound || !sound->decoding) return true;
-        decoding = std::move(sound->decoding);
-    }
-    DecodedSamples decoded = decoding->Take();
-    {
-        std::lock_guard mix(mixMutex_);
-        if (Sound* sound = Find(handle)) {
-            sound->samples = std::move(decoded.samples);
-            sound->frames = decoded.frames;
+        sound.samples = std::move(decoded.samples);
+        sound.frames = decoded.frames;
+        finished = std::move(sound.decoding);
+        // Plays that came during the decoding start now, unless nothing came of it.
+        if (sound.frames == 0) {
+            for (Voice& voice : sound.voices)
+                voice.active = false;
         }
     }
-    if (decoded.failure.empty()) return true;
-    path = decoding->Path();
-    reason = decoded.failure;
-    return false;
+    // A file damaged past its headers plays what came before the damage; either way it is named once.
+    if (!decoded.failure.empty())
+        Platform::ReportFileError(finished->Path().c_str(), decoded.failure.c_str());
+    return true;
+}
+
+void Mixer::FinishDecodes(bool waitForPlays) {
+    std::lock_guard bank(bankMutex_);
+    for (auto& [handle, sound] : sounds_) {
+        if (!sound->decoding) continue;
+        bool queued = false;
+        for (const Voice& voice : sound->voices)
+            queued = queued || voice.active;
+        TakeDecoded(*sound, waitForPlays && queued);
+    }
 }
 
 int Mixer::Play(int handle, bool loop, bool fromTop) {
-    std::string path, reason;
-    Settle(handle, path, reason);
-    {
-        std::lock_guard mix(mixMutex_);
-        Sound* sound = Find(handle);
-        if (!sound) return -1;
-        if (!sound->stream) {
-            if (sound->frames == 0) return 0;
-            Voice* chosen = nullptr;
-            for (int i = 0; i < sound->voiceCount; ++i) {
-                Voice& voice = sound->voices[i];
-                if (voice.active && !fromTop) return 0;
-                if (!voice.active) {
-                    if (!chosen || chosen->active) chosen = &voice;
-                } else if (!chosen || (chosen->active && voice.serial < chosen->serial)) {
-                    chosen = &voice;
-                }
-            }
-            *chosen = Voice{true, loop, 0, nextSerial_++};
-            return 0;
-        }
-    }
-    // A streamed sound has one voice; decoding restarts under the bank lock, with the voice silent.
     std::lock_guard bank(bankMutex_);
     Sound* sound = Find(handle);
-    if (!sound || !sound->stream) return -1;
+    if (!sound) return -1;
+    if (!sound->stream) {
+        // Never waits for a decoding: a play that comes first is kept, and sounds when the samples are in.
+        const bool decoded = TakeDecoded(*sound, false);
+        std::lock_guard mix(mixMutex_);
+        if (decoded && sound->frames == 0) return 0;
+        Voice* chosen = nullptr;
+        for (int i = 0; i < sound->voiceCount; ++i) {
+            Voice& voice = sound->voices[i];
+            if (voice.active && !fromTop) return 0;
+            if (!voice.active) {
+                if (!chosen || chosen->active) chosen = &voice;
+            } else if (!chosen || (chosen->active && voice.serial < chosen->serial)) {
+                chosen = &voice;
+            }
+        }
+        *chosen = Voice{true, loop, 0, nextSerial_++};
+        return 0;
+    }
+    // A streamed sound has one voice; decoding restarts under the bank lock, with the voice silent.
     Voice& voice = sound->voices[0];
     {
         std::lock_guard mix(mixMutex_);
@@ -206,6 +214,7 @@ int Mixer::Count() {
 }
 
 void Mixer::ServiceStreams() {
+    FinishDecodes(false);
     bool more = true;
     while (more) {
         more = false;
@@ -225,6 +234,7 @@ void Mixer::Mix(int16_t* out, int frames) {
         std::fill(accumulator_, accumulator_ + count * 2, 0.0f);
         for (auto& [handle, soundPtr] : sounds_) {
             Sound& sound = *soundPtr;
+            if (sound.decoding) continue; // its plays wait for the samples
             const uint64_t step =
                 (static_cast<uint64_t>(sound.rate) << 32) / static_cast<uint64_t>(outputRate_);
             const float gain = VolumeGain(sound.volume);

@@ -1,6 +1,7 @@
 // The sound table and the mixing core. The game thread loads, plays and changes sounds; the audio
 // callback calls Mix; a streaming thread (or a test) calls ServiceStreams to decode streamed sounds
-// ahead. Mix never allocates, never touches a file and holds its lock only while it mixes one buffer.
+// ahead and to take in the samples of effects decoded in the background. Mix never allocates, never touches a
+// file and holds its lock only while it mixes one buffer.
 //
 // Volume 0..255 is logarithmic: the gain in decibels is 10 * log10(volume / 255), so 255 is unity and
 // 0 silent. Pan -255..255 attenuates the opposite side on the same scale: 255 silences the left.
@@ -31,10 +32,11 @@ public:
 
     // Takes a loaded sound into the table; its handle (never 0 or -1, never one given out before).
     int Add(std::unique_ptr<Sound> sound);
-    // Takes the samples of a sound decoded in the background, waiting for them if need be (game
-    // thread, before its first play). False, with the name and the reason, when the file proved damaged.
-    bool Settle(int handle, std::string& path, std::string& reason);
-    // 0, or -1 for an unknown handle. Settles the sound first.
+    // Takes the samples of the sounds whose background decoding has ended, naming a damaged or too
+    // long file on standard error. waitForPlays (test pulls): waits for those a play is waiting on.
+    void FinishDecodes(bool waitForPlays);
+    // 0, or -1 for an unknown handle. Never waits for a background decoding: the play starts when the
+    // samples come (CheckSoundMem counts it as playing meanwhile).
     int Play(int handle, bool loop, bool fromTop);
     int Stop(int handle);
     // 1 sounding, 0 silent, -1 unknown handle.
@@ -63,6 +65,9 @@ private:
     static constexpr int kPrefillFrames = 8192;
 
     Sound* Find(int handle);
+    // Under the bank lock: installs the samples of a finished background decoding (waiting for it
+    // only with wait). False while it goes on.
+    bool TakeDecoded(Sound& sound, bool wait);
     void MixMemoryVoice(const Sound& sound, Voice& voice, uint64_t step, float left, float right, int frames);
     void MixStreamVoice(Sound& sound, Voice& voice, uint64_t step, float left, float right, int frames);
     // Limits the accumulated chunk into out.

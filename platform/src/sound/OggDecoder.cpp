@@ -1,8 +1,9 @@
 #include "OggDecoder.h"
 
+#include "Files.h"
+
 #include <SDL_endian.h>
 
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -39,11 +40,8 @@ OggDecoder::~OggDecoder() {
 
 std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, std::string& reason) {
     std::unique_ptr<OggDecoder> decoder(new OggDecoder());
-    decoder->file_ = std::fopen(path.c_str(), "rb");
-    if (!decoder->file_) {
-        reason = std::strerror(errno);
-        return nullptr;
-    }
+    decoder->file_ = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
+    if (!decoder->file_) return nullptr;
     // We close the file ourselves, so no close callback.
     const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
     if (ov_open_callbacks(decoder->file_, &decoder->vf_, nullptr, 0, callbacks) != 0) {

@@ -71,10 +71,6 @@ int PlaySoundMem(int handle, int playType, int topPositionFlag) {
     int result = -1;
     // 0 (play and wait) is taken as 1: nothing in the game waits for a sound to end.
     if (playType == DX_PLAYTYPE_NORMAL || playType == DX_PLAYTYPE_BACK || playType == DX_PLAYTYPE_LOOP) {
-        // A file damaged past its headers shows it only when its decoding ends; it plays what came before.
-        std::string path, reason;
-        if (!SoundSystem::GetMixer().Settle(handle, path, reason))
-            Platform::ReportFileError(path.c_str(), reason.c_str());
         result = SoundSystem::GetMixer().Play(handle, playType == DX_PLAYTYPE_LOOP, topPositionFlag != 0);
     }
     return Traced("PlaySoundMem", {handle, playType, topPositionFlag}, result);

@@ -1,12 +1,11 @@
 #include "SoundLoader.h"
 
 #include "BackgroundDecode.h"
+#include "Files.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -14,12 +13,14 @@ namespace {
 
 enum class FileKind { Unreadable, Ogg, Wav, Other };
 
+std::string TooLongReason() {
+    return "longer than " + std::to_string(kMaxMemoryFrames) + " frames, too long to hold in memory";
+}
+
 FileKind SniffFile(const std::string& path, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        reason = std::strerror(errno);
-        return FileKind::Unreadable;
-    }
+    std::FILE* file = Platform::OpenDataFile(
+        path, std::max(Platform::kMaxOggFileBytes, Platform::kMaxWavFileBytes), reason);
+    if (!file) return FileKind::Unreadable;
     char magic[4] = {};
     const size_t got = std::fread(magic, 1, sizeof magic, file);
     std::fclose(file);
@@ -57,15 +58,16 @@ void ClampChunkLengths(std::vector<Uint8>& bytes) {
 
 bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
     std::vector<Uint8> file;
-    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
-        Uint8 block[65536];
-        size_t got;
-        while ((got = std::fread(block, 1, sizeof block, in)) > 0)
-            file.insert(file.end(), block, block + got);
-        std::fclose(in);
-    }
-    if (file.size() > static_cast<size_t>(INT_MAX)) {
-        reason = "too large for a WAV file";
+    std::FILE* in = Platform::OpenDataFile(path, Platform::kMaxWavFileBytes, reason);
+    if (!in) return false;
+    Uint8 block[65536];
+    size_t got;
+    // Bounded even if the file grows while it is read.
+    while (file.size() <= Platform::kMaxWavFileBytes && (got = std::fread(block, 1, sizeof block, in)) > 0)
+        file.insert(file.end(), block, block + got);
+    std::fclose(in);
+    if (file.size() > Platform::kMaxWavFileBytes) {
+        reason = "larger than the limit for a WAV file";
         return false;
     }
     ClampChunkLengths(file);
@@ -75,6 +77,12 @@ bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
     SDL_RWops* source = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!source || !SDL_LoadWAV_RW(source, 1, &wavSpec, &buffer, &length)) {
         reason = SDL_GetError();
+        return false;
+    }
+    const Uint32 frameBytes = std::max<Uint32>(SDL_AUDIO_BITSIZE(wavSpec.format) / 8 * wavSpec.channels, 1);
+    if (length / frameBytes > kMaxMemoryFrames) {
+        SDL_FreeWAV(buffer);
+        reason = TooLongReason();
         return false;
     }
     // To 16-bit stereo at the file's own rate; the mixer resamples.
@@ -128,6 +136,10 @@ std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int
     std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, reason);
     if (!decoder) return nullptr;
     sound->rate = decoder->Rate();
+    if (!streamed && decoder->TotalFrames() > kMaxMemoryFrames) {
+        reason = TooLongReason();
+        return nullptr;
+    }
     if (streamed) {
         // Decode a little now, so a file damaged past its headers fails here rather than in play.
         std::vector<int16_t> probe(2048);

@@ -163,6 +163,8 @@ void Pull(int16_t* out, int frames) {
     Mixer& mixer = State().mixer;
     while (frames > 0) {
         const int count = frames < kPieceFrames ? frames : kPieceFrames;
+        // A pull stands for the device's time passing: the effects played so far are decoded by now.
+        mixer.FinishDecodes(true);
         mixer.ServiceStreams();
         mixer.Mix(out, count);
         out += count * 2;

@@ -1,0 +1,200 @@
+// Both executables in a copy of the game folder with one hostile file swapped in: a FIFO, a link to
+// a device, pictures claiming a huge size, effects too long or damaged. Each run reaches its frame
+// count, exits normally, keeps its memory bounded and names the file once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include <zlib.h>
+
+#include "e2e_support.h"
+#include "sound_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr long kPeakLimitKilobytes = 200 * 1024;
+// Frames enough for start-up, the title and the attract demo's stage.
+constexpr long kFrames = 3000;
+
+void AppendBig32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void AppendChunk(std::string& png, const std::string& type, const std::string& data) {
+    AppendBig32(png, static_cast<std::uint32_t>(data.size()));
+    const std::string body = type + data;
+    png += body;
+    AppendBig32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                      static_cast<uInt>(body.size()))));
+}
+
+// Zlib data of n zero bytes, made a megabyte at a time.
+std::string DeflatedZeros(std::size_t n) {
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    std::vector<Bytef> zeros(1 << 20, 0);
+    std::string out;
+    std::vector<Bytef> buffer(1 << 16);
+    int flush = Z_NO_FLUSH;
+    do {
+        const std::size_t take = std::min(n, zeros.size());
+        n -= take;
+        flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_in = zeros.data();
+        stream.avail_in = static_cast<uInt>(take);
+        do {
+            stream.next_out = buffer.data();
+            stream.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&stream, flush);
+            out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (flush != Z_FINISH);
+    deflateEnd(&stream);
+    return out;
+}
+
+// An 8-bit RGBA PNG with right CRCs claiming width x height, whose body inflates to rawBytes zeros.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height, std::size_t rawBytes) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    AppendBig32(header, width);
+    AppendBig32(header, height);
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "IDAT", DeflatedZeros(rawBytes));
+    AppendChunk(png, "IEND", "");
+    return png;
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+    fs::remove(path);
+    ASSERT_TRUE(SoundFixtures::WriteBytes(path.string(), bytes));
+}
+
+struct Hostile {
+    const char* name;
+    // The files it puts in place, as the game names them.
+    std::vector<std::string> files;
+    std::function<void(const fs::path& folder, const std::vector<std::string>& files)> make;
+};
+
+void PrintTo(const Hostile& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
+
+const Hostile kHostiles[] = {
+    {"StageFileIsAFifo",
+     {"map/map1.csv"},
+     [](const fs::path& folder, const std::vector<std::string>& files) {
+         fs::remove(folder / files[0]);
+         ASSERT_EQ(mkfifo((folder / files[0]).c_str(), 0600), 0);
+     }},
+    {"PictureLinksToDevZero",
+     {"graphics/kabegami.png"},
+     [](const fs::path& folder, const std::vector<std::string>& files) {
+         fs::remove(folder / files[0]);
+         fs::create_symlink("/dev/zero", folder / files[0]);
+     }},
+    // 260 KB of zeros that would inflate to 256 MB.
+    {"PictureClaims8192Squared",
+     {"graphics/kabegami.png"},
+     [](const fs::path& folder, const std::vector<std::string>& files) {
+         Write(folder / files[0], PngClaiming(8192, 8192, std::size_t{256} << 20));
+     }},
+    {"PicturesClaimTheLimitWithTinyBodies",
+     {"graphics/kabegami.png", "graphics/brisel.png", "graphics/item.png", "graphics/kagu.png",
+      "graphics/o-zi.png", "graphics/title_font.png"},
+     [](const fs::path& folder, const std::vector<std::string>& files) {
+         for (const std::string& file : files)
+             Write(folder / file, PngClaiming(4096, 4096, 100));
+     }},
+    {"EffectLongerThanTheCap",
+     {"music/SE/jump01.ogg"},
+     [](const fs::path& folder, const std::vector<std::string>& files) {
+         fs::remove(folder / files[0]);
+         ASSERT_TRUE(SoundFixtures::WriteOgg((folder / files[0]).string(), 8000, 1,
+                                             std::vector<float>(120 * 48000 + 8000, 0.0f)));
+     }},
+    {"EffectDamagedPastItsHeaders",
+     {"music/SE/jump01.ogg"},
+     [](const fs::path& folder, const std::vector<std::string>& files) {
+         const std::string bytes = SoundFixtures::ReadBytes((folder / files[0]).string());
+         Write(folder / files[0], SoundFixtures::OggDamagedPastHeaders(bytes));
+     }},
+};
+
+class GameFolderCopy {
+public:
+    GameFolderCopy() {
+        std::string pattern = (fs::temp_directory_path() / "exb-hostile-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        path = pattern;
+        for (const char* part : {"graphics", "map", "music"})
+            fs::copy(fs::path(EXB_TEST_DATA_DIR) / part, path / part, fs::copy_options::recursive);
+    }
+    ~GameFolderCopy() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    GameFolderCopy(const GameFolderCopy&) = delete;
+    GameFolderCopy& operator=(const GameFolderCopy&) = delete;
+    fs::path path;
+};
+
+class HostileData : public ::testing::TestWithParam<std::tuple<const char*, Hostile>> {};
+
+TEST_P(HostileData, RunsToTheFrameCountInBoundedMemoryAndNamesTheFileOnce) {
+    const auto& [executable, hostile] = GetParam();
+    const GameFolderCopy folder;
+    ASSERT_FALSE(folder.path.empty());
+    hostile.make(folder.path, hostile.files);
+    if (HasFatalFailure()) return;
+
+    e2e::RunOptions options;
+    options.executable = executable;
+    options.workDir = folder.path.string();
+    options.frames = kFrames;
+    options.trace = false;
+    const e2e::GameRun run = e2e::RunGame(options);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
+    if (!kSanitized) {
+        EXPECT_LT(run.peakKilobytes, kPeakLimitKilobytes);
+    }
+    std::cout << executable << " " << hostile.name << ": peak " << run.peakKilobytes / 1024 << " MB\n";
+    for (const std::string& file : hostile.files) {
+        int named = 0;
+        for (const std::string& line : run.StandardErrorLines())
+            named += line.find(file + ": ") != std::string::npos;
+        EXPECT_EQ(named, 1) << file << " in:\n" << run.standardError;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, HostileData,
+                         ::testing::Combine(::testing::Values("Brisel", "BriselSub"),
+                                            ::testing::ValuesIn(kHostiles)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+} // namespace
