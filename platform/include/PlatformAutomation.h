@@ -13,6 +13,11 @@
 //   EXB_LAUNCH_NS=t     t: when the process was launched, in nanoseconds of CLOCK_REALTIME (as
 //                       `date +%s%N` gives it); the first ScreenFlip then writes
 //                       "first frame <ms> ms after launch" to standard error
+//   EXB_FRAME_TIMES=path  the work time of every frame, written at DxLib_End, one line per frame:
+//                       "<frame> <cpu ns> <wall ns>"; work is the main thread's CPU time (and the
+//                       wall time beside it) from the end of one flip's pacing wait to the start of
+//                       the next one's, waits in WaitTimer left out; the first frame begins at the
+//                       first ProcessMessage, so the loading before the frame loop is not counted
 // Functions here set the same things programmatically; call the Set* ones before DxLib_Init.
 #pragma once
 

@@ -21,6 +21,7 @@ struct AutomationSettings {
     std::string traceFile;
     bool traceCapture = false;
     long long launchTimeNs = 0; // <= 0: no start-up report
+    std::string frameTimesFile; // empty: frame times are not recorded
 };
 
 const AutomationSettings& Automation();

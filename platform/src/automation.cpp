@@ -91,6 +91,7 @@ void ReadEnvironment(State& state) {
     env.screenshots = ParseScreenshots(EnvString("EXB_SCREENSHOT"));
     env.traceFile = EnvString("EXB_TRACE");
     if (ParseLong(EnvString("EXB_LAUNCH_NS"), &value)) env.launchTimeNs = value;
+    env.frameTimesFile = EnvString("EXB_FRAME_TIMES");
     state.environmentRead = true;
 }
 

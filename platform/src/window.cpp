@@ -3,6 +3,7 @@
 #include "DxLib.h"
 #include "Files.h"
 #include "FramePacer.h"
+#include "FrameTimes.h"
 #include "Graphics.h"
 #include "GraphicsState.h"
 #include "Input.h"
@@ -143,6 +144,7 @@ int DxLib_Init() {
     state.initialized = true;
     const std::string& script = Platform::Automation().inputScript;
     if (!script.empty()) Platform::Input::LoadScript(script);
+    Platform::FrameTimes::Start(Platform::Automation().frameTimesFile);
     state.pacer.Start(Platform::MonotonicNs());
     return 0;
 }
@@ -162,20 +164,24 @@ int DxLib_End() {
     SDL_Quit();
     state.initialized = false;
     Platform::FlushTrace();
+    Platform::FrameTimes::Finish();
     return 0;
 }
 
 int ProcessMessage() {
     WindowState& state = GetWindow();
     if (!state.initialized) return -1;
+    Platform::FrameTimes::BeginFirstFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Platform::HandleEvent(state, event);
     // Brisel stands still in the background: wait here until the window is active again.
-    if (Platform::IsPacedFlavour() && !Platform::IsHeadless()) {
+    if (Platform::IsPacedFlavour() && !Platform::IsHeadless() && !state.focused) {
+        Platform::FrameTimes::PauseWork();
         while (!state.focused && !state.closed && !state.quitRequested && SDL_WaitEvent(&event)) {
             Platform::HandleEvent(state, event);
         }
+        Platform::FrameTimes::ResumeWork();
     }
     if (state.closed || state.quitRequested) return -1;
     long limit = Platform::Automation().frameLimit;
@@ -191,16 +197,20 @@ int ScreenFlip() {
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
     Platform::Input::OnFlip(state.flips);
+    Platform::FrameTimes::EndFrame();
     if (Platform::IsPacedFlavour() && !Platform::Automation().unpaced) {
         std::int64_t due = state.pacer.NextDeadline(Platform::MonotonicNs());
         Platform::SleepUntilNs(due);
     }
+    Platform::FrameTimes::ResumeWork();
     return 0;
 }
 
 int WaitTimer(int milliseconds) {
     if (milliseconds <= 0 || Platform::Automation().unpaced) return 0;
+    Platform::FrameTimes::PauseWork();
     SDL_Delay(static_cast<Uint32>(milliseconds));
+    Platform::FrameTimes::ResumeWork();
     return 0;
 }
 
