@@ -48,6 +48,8 @@ struct State {
     int blendValue = 255;
     int brightRed = 255, brightGreen = 255, brightBlue = 255;
     std::vector<SDL_Rect> scratchRects; // circle rows, kept between draws
+    // Decodes in the order they were started, for FinishReadyDecode; finished ones expire.
+    std::vector<std::weak_ptr<PendingDecode>> decodeQueue;
 };
 
 State& GetState();

@@ -7,6 +7,7 @@
 #include "TraceArgs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <future>
 #include <system_error>
@@ -204,12 +205,30 @@ int AddPendingImage(const std::shared_ptr<PendingDecode>& pending, const SDL_Rec
     Image image{nullptr, source, false, true, source, pending};
     const int handle = AddImage(std::move(image));
     if (handle > 0) {
-        if (pending->count == 0) pending->firstHandle = handle;
+        if (pending->count == 0) {
+            pending->firstHandle = handle;
+            GetState().decodeQueue.push_back(pending);
+        }
         ++pending->count;
     }
     return handle;
 }
 } // namespace
+
+void FinishReadyDecode() {
+    State& state = GetState();
+    bool finished = false;
+    std::erase_if(state.decodeQueue, [&](const std::weak_ptr<PendingDecode>& entry) {
+        std::shared_ptr<PendingDecode> pending = entry.lock();
+        if (!pending || !pending->result.valid()) return true; // released, or made at its first use
+        // Not yet decoded, or deferred (no thread was to be had: it would decode here): left for later.
+        if (finished || pending->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        FinishDecode(state, pending);
+        finished = true;
+        return true;
+    });
+}
 
 bool Start(SDL_Renderer* renderer, int width, int height) {
     State& state = GetState();

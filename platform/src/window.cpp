@@ -194,6 +194,7 @@ int ScreenFlip() {
     if (!state.initialized) return -1;
     Platform::TakeScreenshots(state);
     if (!Platform::IsHeadless()) Platform::Graphics::Present();
+    Platform::Graphics::FinishReadyDecode();
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
     Platform::Input::OnFlip(state.flips);
