@@ -42,7 +42,11 @@ void ReportFirstFrame() {
     clock_gettime(CLOCK_REALTIME, &now);
     const long long elapsed =
         static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec - std::strtoll(launch, nullptr, 10);
-    std::fprintf(stderr, "first frame %.1f ms after launch\n", static_cast<double>(elapsed) / 1e6);
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+    std::fprintf(stderr, "first frame %.1f ms after launch, %.1f ms of main thread CPU\n",
+                 static_cast<double>(elapsed) / 1e6, cpuMs);
 }
 
 void Silence(void*, Uint8* stream, int length) {

@@ -242,6 +242,8 @@ int SetGraphMode(int width, int height, int, int) {
         return -1;
     WindowState& state = GetWindow();
     if (state.initialized) {
+        // The same size again keeps the back buffer and its picture as they are.
+        if (width == state.width && height == state.height) return 0;
         if (!Platform::Graphics::ResizeBackBuffer(width, height)) return -1;
         state.width = width;
         state.height = height;

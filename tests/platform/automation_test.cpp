@@ -91,7 +91,13 @@ TEST_F(Automation, LaunchTimeGivesOneReportAtTheFirstFlip) {
     ScreenFlip();
     const std::string err = testing::internal::GetCapturedStderr();
     double ms = 0;
-    ASSERT_EQ(std::sscanf(err.c_str(), "first frame %lf ms after launch\n", &ms), 1) << err;
+    double cpuMs = -1;
+    ASSERT_EQ(
+        std::sscanf(err.c_str(), "first frame %lf ms after launch, %lf ms of main thread CPU\n", &ms, &cpuMs),
+        2)
+        << err;
+    EXPECT_GT(cpuMs, 0.0);
+    EXPECT_LT(cpuMs, ms) << "the main thread started after the launch";
     EXPECT_GE(ms, 5000.0);
     EXPECT_LT(ms, 5000.0 + 60 * 1000.0);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "the first flip only: " << err;
@@ -277,6 +283,8 @@ TEST_F(Automation, GraphModeAfterStartUpKeepsEveryHandle) {
     EXPECT_EQ(w, 640);
     EXPECT_EQ(DrawGraph(639, 0, handle, TRUE), 0);
     EXPECT_EQ(PlatformAutomation::ReadPixel(639, 0), 0xFF0000u) << "the back buffer is 640 wide now";
+    EXPECT_EQ(SetGraphMode(640, 480, 32, 60), 0);
+    EXPECT_EQ(PlatformAutomation::ReadPixel(639, 0), 0xFF0000u) << "the same size again keeps the back buffer";
     EXPECT_EQ(SetDrawScreen(screen), 0);
     EXPECT_EQ(SetGraphMode(0, 480, 32, 60), -1);
 }
