@@ -50,6 +50,7 @@ struct State {
     std::vector<SDL_Rect> scratchRects; // circle rows, kept between draws
     // Decodes in the order they were started, for FinishReadyDecode; finished ones expire.
     std::vector<std::weak_ptr<PendingDecode>> decodeQueue;
+    bool madeTextureThisFrame = false; // a first use made a texture since the last flip
 };
 
 State& GetState();

@@ -178,6 +178,7 @@ TexturePtr TextureFromPixels(const DecodedImage& decoded) {
 void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef) {
     const std::shared_ptr<PendingDecode> pending = pendingRef; // the slots' copies go below
     DecodeResult result = pending->result.get();
+    state.madeTextureThisFrame = true;
     TexturePtr texture;
     if (result.ok) {
         texture = TextureFromPixels(result.image);
@@ -217,7 +218,8 @@ int AddPendingImage(const std::shared_ptr<PendingDecode>& pending, const SDL_Rec
 
 void FinishReadyDecode() {
     State& state = GetState();
-    bool finished = false;
+    // A frame whose first uses already made textures gets no more.
+    bool finished = state.madeTextureThisFrame;
     std::erase_if(state.decodeQueue, [&](const std::weak_ptr<PendingDecode>& entry) {
         std::shared_ptr<PendingDecode> pending = entry.lock();
         if (!pending || !pending->result.valid()) return true; // released, or made at its first use
@@ -228,6 +230,7 @@ void FinishReadyDecode() {
         finished = true;
         return true;
     });
+    state.madeTextureThisFrame = false;
 }
 
 bool Start(SDL_Renderer* renderer, int width, int height) {

@@ -520,6 +520,16 @@ TEST_F(Graphics, FlipsMakeTheTexturesOfFinishedDecodesOneAFrame) {
         if (pending > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(pending, 0) << "each finished decode became a texture before its first use";
+
+    const std::string first = dir_.Path("first.png"), second = dir_.Path("second.png");
+    PlatformTesting::WriteRgbaPng(first, 8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
+    PlatformTesting::WriteRgbaPng(second, 8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
+    const int used = LoadGraph(first.c_str());
+    ASSERT_GT(LoadGraph(second.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(DrawGraph(0, 0, used, FALSE), 0); // a first use: its texture is made now
+    ScreenFlip();
+    EXPECT_EQ(PendingImages(), 1) << "a frame that made a texture at a first use gets no more";
     for (int i = 0; i < kImages; ++i) {
         EXPECT_EQ(DrawGraph(10 * i, 0, handles[static_cast<size_t>(i)], FALSE), i == 1 ? -1 : 0) << i;
         if (i != 1) {
