@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,6 +52,7 @@ struct State {
     // Decodes in the order they were started, for FinishReadyDecode; finished ones expire.
     std::vector<std::weak_ptr<PendingDecode>> decodeQueue;
     bool madeTextureThisFrame = false; // a first use made a texture since the last flip
+    std::int64_t cpuAtLastFlipNs = 0;  // the main thread's CPU time at the end of the last flip
 };
 
 State& GetState();

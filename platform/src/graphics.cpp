@@ -12,6 +12,7 @@
 #include <future>
 #include <system_error>
 #include <cstdint>
+#include <ctime>
 
 namespace Platform::Graphics {
 
@@ -216,10 +217,25 @@ int AddPendingImage(const std::shared_ptr<PendingDecode>& pending, const SDL_Rec
 }
 } // namespace
 
+namespace {
+
+// A frame that took more than this much CPU (text to render, a scene to start) gets no texture ahead.
+constexpr std::int64_t kLightFrameNs = 2'000'000;
+
+std::int64_t ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
+
 void FinishReadyDecode() {
     State& state = GetState();
+    // Sleeping takes no CPU time: this is the frame's work since the last flip.
+    const bool light = ThreadCpuNs() - state.cpuAtLastFlipNs < kLightFrameNs;
     // A frame whose first uses already made textures gets no more.
-    bool finished = state.madeTextureThisFrame;
+    bool finished = state.madeTextureThisFrame || !light;
     std::erase_if(state.decodeQueue, [&](const std::weak_ptr<PendingDecode>& entry) {
         std::shared_ptr<PendingDecode> pending = entry.lock();
         if (!pending || !pending->result.valid()) return true; // released, or made at its first use
@@ -231,6 +247,7 @@ void FinishReadyDecode() {
         return true;
     });
     state.madeTextureThisFrame = false;
+    state.cpuAtLastFlipNs = ThreadCpuNs();
 }
 
 bool Start(SDL_Renderer* renderer, int width, int height) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <png.h>
 #include <string>
 #include <thread>
@@ -491,6 +492,19 @@ TEST_F(Graphics, DamagedChunksFailTheLoadItself) {
     EXPECT_EQ(Pixel(5, 5), 0x123456u);
 }
 
+// Busy for this much of the thread's CPU time.
+void SpendCpu(long long ns) {
+    auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+    };
+    const long long until = now() + ns;
+    volatile unsigned sink = 0;
+    while (now() < until)
+        sink = sink + 1;
+}
+
 // Image handles whose texture is still to be made from their decode.
 int PendingImages() {
     int count = 0;
@@ -530,6 +544,14 @@ TEST_F(Graphics, FlipsMakeTheTexturesOfFinishedDecodesOneAFrame) {
     EXPECT_EQ(DrawGraph(0, 0, used, FALSE), 0); // a first use: its texture is made now
     ScreenFlip();
     EXPECT_EQ(PendingImages(), 1) << "a frame that made a texture at a first use gets no more";
+    SpendCpu(10000000);
+    ScreenFlip();
+    EXPECT_EQ(PendingImages(), 1) << "nor does a frame that took much CPU";
+    for (int flip = 0; flip < 2000 && PendingImages() > 0; ++flip) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ScreenFlip();
+    }
+    EXPECT_EQ(PendingImages(), 0) << "light frames do";
     for (int i = 0; i < kImages; ++i) {
         EXPECT_EQ(DrawGraph(10 * i, 0, handles[static_cast<size_t>(i)], FALSE), i == 1 ? -1 : 0) << i;
         if (i != 1) {
