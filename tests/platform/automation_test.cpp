@@ -284,7 +284,8 @@ TEST_F(Automation, GraphModeAfterStartUpKeepsEveryHandle) {
     EXPECT_EQ(DrawGraph(639, 0, handle, TRUE), 0);
     EXPECT_EQ(PlatformAutomation::ReadPixel(639, 0), 0xFF0000u) << "the back buffer is 640 wide now";
     EXPECT_EQ(SetGraphMode(640, 480, 32, 60), 0);
-    EXPECT_EQ(PlatformAutomation::ReadPixel(639, 0), 0xFF0000u) << "the same size again keeps the back buffer";
+    EXPECT_EQ(PlatformAutomation::ReadPixel(639, 0), 0xFF0000u)
+        << "the same size again keeps the back buffer";
     EXPECT_EQ(SetDrawScreen(screen), 0);
     EXPECT_EQ(SetGraphMode(0, 480, 32, 60), -1);
 }
