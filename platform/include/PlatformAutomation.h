@@ -12,7 +12,13 @@
 //   EXB_TRACE=path      one line per traced call: "frame Operation arg arg ..."
 //   EXB_LAUNCH_NS=t     t: when the process was launched, in nanoseconds of CLOCK_REALTIME (as
 //                       `date +%s%N` gives it); the first ScreenFlip then writes
-//                       "first frame <ms> ms after launch" to standard error
+//                       "first frame <ms> ms after launch, <ms> ms of main thread CPU" to
+//                       standard error
+//   EXB_FRAME_TIMES=path  the work time of every frame, written at DxLib_End, one line per frame:
+//                       "<frame> <cpu ns> <wall ns>"; work is the main thread's CPU time (and the
+//                       wall time beside it) from the end of one flip's pacing wait to the start of
+//                       the next one's, waits in WaitTimer left out; the first frame begins at the
+//                       first ProcessMessage, so the loading before the frame loop is not counted
 //   EXB_AUDIO_CAPTURE=path  the mixed sound goes into a 16-bit stereo WAV file at 44100 Hz instead of
 //                       the audio device; every ScreenFlip mixes exactly its 1/60 s (735 frames), so
 //                       a run with the same input and seed captures the same samples, and a sound

@@ -22,6 +22,7 @@ struct AutomationSettings {
     bool traceCapture = false;
     long long launchTimeNs = 0; // <= 0: no start-up report
     std::string audioCapture;   // empty: none
+    std::string frameTimesFile; // empty: frame times are not recorded
 };
 
 const AutomationSettings& Automation();

@@ -13,4 +13,8 @@ inline constexpr const char* kFallbackFontPath = "/usr/share/fonts/truetype/moto
 // mapped: family names given files by EXT_MapFontFileToName. An empty result means no font at all.
 std::string ResolveFontFile(const std::string& family, const std::map<std::string, std::string>& mapped);
 
+// Starts loading fontconfig's configuration on a worker thread (most of a first lookup's time), so
+// that the first text drawn finds it ready. ResolveFontFile waits for it.
+void PrepareFontLookup();
+
 } // namespace Platform

@@ -14,6 +14,10 @@ void ReleaseImages();
 // A new graph mode after start-up: a back buffer of the new size; images and screens stay.
 bool ResizeBackBuffer(int width, int height);
 
+// Makes the texture of one image whose decode has finished, if any, in a light frame (little CPU
+// since the last call, and no texture made by a first use): called once a frame, it spreads the cost
+// of the textures over quiet frames instead of leaving them all to the first use.
+void FinishReadyDecode();
 // Shows the back buffer in the window, letterboxed; the draw target is restored afterwards.
 void Present();
 // The back buffer as 0xAARRGGBB rows, width * height values.

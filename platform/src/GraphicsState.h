@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,6 +49,10 @@ struct State {
     int blendValue = 255;
     int brightRed = 255, brightGreen = 255, brightBlue = 255;
     std::vector<SDL_Rect> scratchRects; // circle rows, kept between draws
+    // Decodes in the order they were started, for FinishReadyDecode; finished ones expire.
+    std::vector<std::weak_ptr<PendingDecode>> decodeQueue;
+    bool madeTextureThisFrame = false; // a first use made a texture since the last flip
+    std::int64_t cpuAtLastFlipNs = 0;  // the main thread's CPU time at the end of the last flip
 };
 
 State& GetState();

@@ -93,6 +93,7 @@ void ReadEnvironment(State& state) {
     env.traceFile = EnvString("EXB_TRACE");
     if (ParseLong(EnvString("EXB_LAUNCH_NS"), &value)) env.launchTimeNs = value;
     env.audioCapture = EnvString("EXB_AUDIO_CAPTURE");
+    env.frameTimesFile = EnvString("EXB_FRAME_TIMES");
     state.environmentRead = true;
 }
 
@@ -139,7 +140,12 @@ void ReportFirstFrame() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const long long elapsed = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec - launch;
-    std::fprintf(stderr, "first frame %.1f ms after launch\n", static_cast<double>(elapsed) / 1e6);
+    // The main thread's CPU time beside it: steady on a busy machine, where the wall time is not.
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+    std::fprintf(stderr, "first frame %.1f ms after launch, %.1f ms of main thread CPU\n",
+                 static_cast<double>(elapsed) / 1e6, cpuMs);
 }
 
 bool IsHeadless() {

@@ -1,11 +1,36 @@
 #include "FontResolver.h"
 
 #include <cstdlib>
+#include <future>
+#include <system_error>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 namespace Platform {
 namespace {
+
+// The configuration loading ahead on a worker, if PrepareFontLookup started it.
+std::future<bool>& Preparation() {
+    static std::future<bool> preparation;
+    return preparation;
+}
+
+// fontconfig's configuration is released at exit only when asked (leak checkers notice otherwise),
+// after a loading still under way has ended.
+void ReleaseAtExit() {
+    static bool registered = (Preparation(), std::atexit([] {
+                                  if (Preparation().valid()) Preparation().wait();
+                                  FcFini();
+                              }),
+                              true);
+    (void)registered;
+}
+
+bool InitFontconfig() {
+    std::future<bool>& preparation = Preparation();
+    if (preparation.valid()) return preparation.get();
+    return FcInit() != FcFalse;
+}
 
 bool Readable(const std::string& path) {
     return !path.empty() && access(path.c_str(), R_OK) == 0;
@@ -14,10 +39,8 @@ bool Readable(const std::string& path) {
 // fontconfig's best match for the pattern, and whether it covers Japanese.
 std::string Match(const std::string& pattern, bool* coversJapanese) {
     *coversJapanese = false;
-    if (!FcInit()) return {};
-    // fontconfig's configuration is released at exit only when asked (leak checkers notice otherwise).
-    static bool finiRegistered = (std::atexit(FcFini), true);
-    (void)finiRegistered;
+    ReleaseAtExit();
+    if (!InitFontconfig()) return {};
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!query) return {};
     FcConfigSubstitute(nullptr, query, FcMatchPattern);
@@ -52,6 +75,17 @@ std::string EscapeFamily(const std::string& family) {
 }
 
 } // namespace
+
+void PrepareFontLookup() {
+    std::future<bool>& preparation = Preparation();
+    if (preparation.valid()) return;
+    ReleaseAtExit();
+    try {
+        preparation = std::async(std::launch::async, [] { return FcInit() != FcFalse; });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first lookup loads it.
+    }
+}
 
 std::string ResolveFontFile(const std::string& family, const std::map<std::string, std::string>& mapped) {
     auto it = mapped.find(family);

@@ -7,10 +7,12 @@
 #include "TraceArgs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <future>
 #include <system_error>
 #include <cstdint>
+#include <ctime>
 
 namespace Platform::Graphics {
 
@@ -177,6 +179,7 @@ TexturePtr TextureFromPixels(const DecodedImage& decoded) {
 void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef) {
     const std::shared_ptr<PendingDecode> pending = pendingRef; // the slots' copies go below
     DecodeResult result = pending->result.get();
+    state.madeTextureThisFrame = true;
     TexturePtr texture;
     if (result.ok) {
         texture = TextureFromPixels(result.image);
@@ -204,12 +207,48 @@ int AddPendingImage(const std::shared_ptr<PendingDecode>& pending, const SDL_Rec
     Image image{nullptr, source, false, true, source, pending};
     const int handle = AddImage(std::move(image));
     if (handle > 0) {
-        if (pending->count == 0) pending->firstHandle = handle;
+        if (pending->count == 0) {
+            pending->firstHandle = handle;
+            GetState().decodeQueue.push_back(pending);
+        }
         ++pending->count;
     }
     return handle;
 }
 } // namespace
+
+namespace {
+
+// A frame that took more than this much CPU (text to render, a scene to start) gets no texture ahead.
+constexpr std::int64_t kLightFrameNs = 2'000'000;
+
+std::int64_t ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+} // namespace
+
+void FinishReadyDecode() {
+    State& state = GetState();
+    // Sleeping takes no CPU time: this is the frame's work since the last flip.
+    const bool light = ThreadCpuNs() - state.cpuAtLastFlipNs < kLightFrameNs;
+    // A frame whose first uses already made textures gets no more.
+    bool finished = state.madeTextureThisFrame || !light;
+    std::erase_if(state.decodeQueue, [&](const std::weak_ptr<PendingDecode>& entry) {
+        std::shared_ptr<PendingDecode> pending = entry.lock();
+        if (!pending || !pending->result.valid()) return true; // released, or made at its first use
+        // Not yet decoded, or deferred (no thread was to be had: it would decode here): left for later.
+        if (finished || pending->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        FinishDecode(state, pending);
+        finished = true;
+        return true;
+    });
+    state.madeTextureThisFrame = false;
+    state.cpuAtLastFlipNs = ThreadCpuNs();
+}
 
 bool Start(SDL_Renderer* renderer, int width, int height) {
     State& state = GetState();

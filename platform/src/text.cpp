@@ -133,6 +133,7 @@ bool Start() {
         return false;
     }
     state.started = true;
+    PrepareFontLookup();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "DxLib.h"
 #include "Files.h"
 #include "FramePacer.h"
+#include "FrameTimes.h"
 #include "Graphics.h"
 #include "GraphicsState.h"
 #include "Input.h"
@@ -196,6 +197,7 @@ int DxLib_Init() {
     state.initialized = true;
     const std::string& script = Platform::Automation().inputScript;
     if (!script.empty()) Platform::Input::LoadScript(script);
+    Platform::FrameTimes::Start(Platform::Automation().frameTimesFile);
     Platform::SettlePace(state, pacing, true);
     return 0;
 }
@@ -215,20 +217,24 @@ int DxLib_End() {
     SDL_Quit();
     state.initialized = false;
     Platform::FlushTrace();
+    Platform::FrameTimes::Finish();
     return 0;
 }
 
 int ProcessMessage() {
     WindowState& state = GetWindow();
     if (!state.initialized) return -1;
+    Platform::FrameTimes::BeginFirstFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         Platform::HandleEvent(state, event);
     // Brisel stands still in the background: wait here until the window is active again.
-    if (Platform::IsPacedFlavour() && !Platform::IsHeadless()) {
+    if (Platform::IsPacedFlavour() && !Platform::IsHeadless() && !state.focused) {
+        Platform::FrameTimes::PauseWork();
         while (!state.focused && !state.closed && !state.quitRequested && SDL_WaitEvent(&event)) {
             Platform::HandleEvent(state, event);
         }
+        Platform::FrameTimes::ResumeWork();
     }
     if (state.closed || state.quitRequested) return -1;
     long limit = Platform::Automation().frameLimit;
@@ -244,20 +250,25 @@ int ScreenFlip() {
         Platform::Graphics::Present();
         Platform::WatchVerticalSync(state);
     }
+    Platform::Graphics::FinishReadyDecode();
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
     SoundSystem::OnFlip(state.flips);
     Platform::Input::OnFlip(state.flips);
+    Platform::FrameTimes::EndFrame();
     if (state.pacing.Pace() == Platform::FramePace::Timer) {
         std::int64_t due = state.pacer.NextDeadline(Platform::MonotonicNs());
         Platform::SleepUntilNs(due);
     }
+    Platform::FrameTimes::ResumeWork();
     return 0;
 }
 
 int WaitTimer(int milliseconds) {
     if (milliseconds <= 0 || Platform::Automation().unpaced) return 0;
+    Platform::FrameTimes::PauseWork();
     SDL_Delay(static_cast<Uint32>(milliseconds));
+    Platform::FrameTimes::ResumeWork();
     return 0;
 }
 
@@ -289,6 +300,8 @@ int SetGraphMode(int width, int height, int, int) {
         return -1;
     WindowState& state = GetWindow();
     if (state.initialized) {
+        // The same size again keeps the back buffer and its picture as they are.
+        if (width == state.width && height == state.height) return 0;
         if (!Platform::Graphics::ResizeBackBuffer(width, height)) return -1;
         state.width = width;
         state.height = height;

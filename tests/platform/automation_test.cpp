@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -17,7 +18,7 @@ protected:
     }
     void TearDown() override {
         for (const char* name : {"EXB_FRAMES", "EXB_SCREENSHOT", "EXB_SEED", "EXB_TRACE", "EXB_INPUT",
-                                 "EXB_UNPACED", "EXB_LAUNCH_NS"}) {
+                                 "EXB_UNPACED", "EXB_LAUNCH_NS", "EXB_FRAME_TIMES"}) {
             unsetenv(name);
         }
         PlatformTest::TearDown();
@@ -90,7 +91,13 @@ TEST_F(Automation, LaunchTimeGivesOneReportAtTheFirstFlip) {
     ScreenFlip();
     const std::string err = testing::internal::GetCapturedStderr();
     double ms = 0;
-    ASSERT_EQ(std::sscanf(err.c_str(), "first frame %lf ms after launch\n", &ms), 1) << err;
+    double cpuMs = -1;
+    ASSERT_EQ(
+        std::sscanf(err.c_str(), "first frame %lf ms after launch, %lf ms of main thread CPU\n", &ms, &cpuMs),
+        2)
+        << err;
+    EXPECT_GT(cpuMs, 0.0);
+    EXPECT_LT(cpuMs, ms) << "the main thread started after the launch";
     EXPECT_GE(ms, 5000.0);
     EXPECT_LT(ms, 5000.0 + 60 * 1000.0);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "the first flip only: " << err;
@@ -101,6 +108,82 @@ TEST_F(Automation, LaunchTimeGivesOneReportAtTheFirstFlip) {
     testing::internal::CaptureStderr();
     ScreenFlip();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no report without a launch time";
+}
+
+long long ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Busy for this much of the thread's CPU time, however loaded the machine is.
+void SpendCpu(long long ns) {
+    const long long until = ThreadCpuNs() + ns;
+    volatile unsigned sink = 0;
+    while (ThreadCpuNs() < until) {
+        for (int i = 0; i < 1000; ++i)
+            sink = sink + static_cast<unsigned>(i);
+    }
+}
+
+struct FrameTime {
+    long frame = -1;
+    long long cpuNs = 0;
+    long long wallNs = 0;
+};
+
+TEST_F(Automation, FrameTimesHoldEachFrameWorkAndNotTheWaits) {
+    const std::string path = dir_.Path("frames.txt");
+    setenv("EXB_FRAME_TIMES", path.c_str(), 1);
+    PlatformAutomation::SetUnpaced(false);
+    // Brisel's flavour: every flip waits for the 60 Hz pace.
+    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    Start();
+    constexpr long long kLoadingNs = 300000000; // before the frame loop: start-up, not a frame
+    constexpr long long kBusyNs = 30000000;
+    constexpr int kWaitMs = 400;
+    constexpr int kFrames = 20;
+    constexpr int kBusyFrame = 3;
+    constexpr int kWaitAfterFrame = 6; // the wait falls into the next frame's stretch
+    SpendCpu(kLoadingNs);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        ASSERT_EQ(ProcessMessage(), 0);
+        if (frame == kBusyFrame) SpendCpu(kBusyNs);
+        ScreenFlip();
+        if (frame == kWaitAfterFrame) WaitTimer(kWaitMs);
+    }
+    ProcessMessage(); // the next frame has begun but never flips: it is not recorded
+    DxLib_End();
+
+    std::ifstream in(path);
+    std::vector<FrameTime> frames;
+    FrameTime line;
+    while (in >> line.frame >> line.cpuNs >> line.wallNs)
+        frames.push_back(line);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
+    long long idleWallNs = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        const FrameTime& frame = frames[static_cast<size_t>(i)];
+        EXPECT_EQ(frame.frame, i);
+        EXPECT_GT(frame.cpuNs, 0) << i;
+        EXPECT_GE(frame.wallNs + 1000000, frame.cpuNs) << i << ": one thread's CPU time within the wall time";
+        if (i != kBusyFrame) idleWallNs += frame.wallNs;
+    }
+    EXPECT_GE(frames[kBusyFrame].cpuNs, kBusyNs);
+    EXPECT_LT(frames[0].cpuNs, kLoadingNs) << "the loading before the first ProcessMessage";
+    EXPECT_LT(frames[kWaitAfterFrame + 1].wallNs, kWaitMs * 1000000LL) << "WaitTimer's wait";
+    // Nineteen idle frames with 16.7 ms of pacing after each: their work is a small part of that.
+    EXPECT_LT(idleWallNs, (kFrames - 1) * 8000000LL) << "the pacing waits";
+}
+
+TEST_F(Automation, FrameTimesThatCannotBeWrittenAreReported) {
+    setenv("EXB_FRAME_TIMES", dir_.Path("missing/frames.txt").c_str(), 1);
+    Start();
+    ProcessMessage();
+    ScreenFlip();
+    testing::internal::CaptureStderr();
+    DxLib_End();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the frame times"), std::string::npos);
 }
 
 TEST_F(Automation, ScreenshotsAreTakenOfTheChosenFlips) {
@@ -200,6 +283,9 @@ TEST_F(Automation, GraphModeAfterStartUpKeepsEveryHandle) {
     EXPECT_EQ(w, 640);
     EXPECT_EQ(DrawGraph(639, 0, handle, TRUE), 0);
     EXPECT_EQ(PlatformAutomation::ReadPixel(639, 0), 0xFF0000u) << "the back buffer is 640 wide now";
+    EXPECT_EQ(SetGraphMode(640, 480, 32, 60), 0);
+    EXPECT_EQ(PlatformAutomation::ReadPixel(639, 0), 0xFF0000u)
+        << "the same size again keeps the back buffer";
     EXPECT_EQ(SetDrawScreen(screen), 0);
     EXPECT_EQ(SetGraphMode(0, 480, 32, 60), -1);
 }

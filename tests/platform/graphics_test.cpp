@@ -1,10 +1,14 @@
 // Pixel read-back of the drawing operations on the software renderer.
+#include "GraphicsState.h"
 #include "platform_test_support.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <png.h>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <zlib.h>
@@ -486,6 +490,74 @@ TEST_F(Graphics, DamagedChunksFailTheLoadItself) {
     ASSERT_GT(handle, 0);
     EXPECT_EQ(DrawGraph(0, 0, handle, TRUE), 0);
     EXPECT_EQ(Pixel(5, 5), 0x123456u);
+}
+
+// Busy for this much of the thread's CPU time.
+void SpendCpu(long long ns) {
+    auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+    };
+    const long long until = now() + ns;
+    volatile unsigned sink = 0;
+    while (now() < until)
+        sink = sink + 1;
+}
+
+// Image handles whose texture is still to be made from their decode.
+int PendingImages() {
+    int count = 0;
+    for (const auto& slot : Platform::Graphics::GetState().images)
+        count += slot && slot->pending ? 1 : 0;
+    return count;
+}
+
+TEST_F(Graphics, FlipsMakeTheTexturesOfFinishedDecodesOneAFrame) {
+    constexpr int kImages = 4;
+    constexpr std::uint32_t kColours[kImages] = {0x400000, 0x004000, 0x000040, 0x404040};
+    std::vector<int> handles;
+    for (int i = 0; i < kImages; ++i) {
+        const std::string path = dir_.Path("plain" + std::to_string(i) + ".png");
+        PlatformTesting::WriteRgbaPng(path, 8, 8, std::vector<std::uint32_t>(64, 0xFF000000u | kColours[i]));
+        handles.push_back(LoadGraph(path.c_str()));
+        ASSERT_GT(handles.back(), 0);
+    }
+    ASSERT_EQ(DeleteGraph(handles[1]), 0); // released before its texture was made
+    int pending = PendingImages();
+    ASSERT_EQ(pending, kImages - 1);
+    for (int flip = 0; flip < 2000 && pending > 0; ++flip) {
+        ScreenFlip();
+        const int now = PendingImages();
+        EXPECT_GE(now, pending - 1) << "at most one texture a frame";
+        pending = now;
+        if (pending > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(pending, 0) << "each finished decode became a texture before its first use";
+
+    const std::string first = dir_.Path("first.png"), second = dir_.Path("second.png");
+    PlatformTesting::WriteRgbaPng(first, 8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
+    PlatformTesting::WriteRgbaPng(second, 8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
+    const int used = LoadGraph(first.c_str());
+    ASSERT_GT(LoadGraph(second.c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(DrawGraph(0, 0, used, FALSE), 0); // a first use: its texture is made now
+    ScreenFlip();
+    EXPECT_EQ(PendingImages(), 1) << "a frame that made a texture at a first use gets no more";
+    SpendCpu(10000000);
+    ScreenFlip();
+    EXPECT_EQ(PendingImages(), 1) << "nor does a frame that took much CPU";
+    for (int flip = 0; flip < 2000 && PendingImages() > 0; ++flip) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ScreenFlip();
+    }
+    EXPECT_EQ(PendingImages(), 0) << "light frames do";
+    for (int i = 0; i < kImages; ++i) {
+        EXPECT_EQ(DrawGraph(10 * i, 0, handles[static_cast<size_t>(i)], FALSE), i == 1 ? -1 : 0) << i;
+        if (i != 1) {
+            EXPECT_EQ(Pixel(10 * i + 4, 4), kColours[i]) << i;
+        }
+    }
 }
 
 TEST_F(Graphics, ImageDataThatDoesNotInflateFailsAtFirstUseOncePerLoad) {
