@@ -2,6 +2,7 @@
 #include "DxLib.h"
 #include "Graphics.h"
 #include "GraphicsState.h"
+#include "PictureScale.h"
 #include "PlatformInternal.h"
 #include "PngCodec.h"
 #include "TraceArgs.h"
@@ -254,7 +255,6 @@ bool Start(SDL_Renderer* renderer, int width, int height) {
     State& state = GetState();
     state = State{};
     state.renderer = renderer;
-    SDL_RenderSetLogicalSize(renderer, width, height);
     state.backBuffer = CreateScreenTexture(state, width, height, false);
     if (!state.backBuffer) {
         state = State{};
@@ -302,7 +302,6 @@ bool ResizeBackBuffer(int width, int height) {
         return false;
     }
     SDL_SetRenderTarget(state.renderer, nullptr);
-    SDL_RenderSetLogicalSize(state.renderer, width, height);
     state.backBuffer = std::move(buffer);
     state.width = width;
     state.height = height;
@@ -324,7 +323,13 @@ void Present() {
     SDL_RenderClear(state.renderer);
     SDL_SetTextureBlendMode(state.backBuffer.get(), SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(state.backBuffer.get(), 255, 255, 255);
-    SDL_RenderCopy(state.renderer, state.backBuffer.get(), nullptr, nullptr);
+    // Placed by hand rather than by a logical size, so that the factor can be a whole number; the
+    // window's size is read every frame, so the picture follows it after a switch.
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(state.renderer, &outputWidth, &outputHeight);
+    const PictureRect place = PlacePicture(outputWidth, outputHeight, state.width, state.height);
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
+    SDL_RenderCopy(state.renderer, state.backBuffer.get(), nullptr, &target);
     SDL_RenderPresent(state.renderer);
     SelectTarget(state);
 }

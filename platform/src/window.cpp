@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "FramePacer.h"
 #include "FrameTimes.h"
+#include "FullScreen.h"
 #include "Graphics.h"
 #include "GraphicsState.h"
 #include "Input.h"
@@ -136,7 +137,10 @@ void TakeScreenshots(WindowState& state) {
 
 void ApplyWindowMode(WindowState& state) {
     SDL_SetWindowFullscreen(state.window, state.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (state.windowed) SDL_SetWindowSize(state.window, state.width, state.height);
+    if (state.windowed)
+        SDL_SetWindowSize(state.window, state.width, state.height);
+    else
+        CoverDisplay(state.window);
 }
 
 } // namespace
