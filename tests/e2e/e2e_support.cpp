@@ -83,6 +83,25 @@ InputScript& InputScript::Chord(long frame, const std::vector<int>& keys, long f
     return *this;
 }
 
+InputScript PlayThroughInput() {
+    // Count line, then "frame,key,state," lines.
+    std::ifstream in(std::filesystem::path(EXB_TEST_DATA_DIR) / "map" / "playthrough.dat");
+    InputScript script;
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        long frame = 0;
+        int key = 0;
+        int state = 0;
+        if (std::sscanf(line.c_str(), "%ld,%d,%d", &frame, &key, &state) != 3) continue;
+        if (state != 0)
+            script.Press(frame, key);
+        else
+            script.Release(frame, key);
+    }
+    return script;
+}
+
 std::string InputScript::Text() const {
     std::vector<Event> sorted = events;
     std::stable_sort(sorted.begin(), sorted.end(),

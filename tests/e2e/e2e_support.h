@@ -66,6 +66,9 @@ private:
     std::vector<Event> events;
 };
 
+// The scripted play from the title to the ending (map/playthrough.dat of the game data), as a script.
+InputScript PlayThroughInput();
+
 struct RunOptions {
     std::string executable = "BriselSub";    // a file of EXB_GAME_BIN_DIR
     std::string workDir = EXB_TEST_DATA_DIR; // the game's working directory

@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
+#include "PngFixtures.h"
 #include "e2e_support.h"
 #include "sound_fixtures.h"
 
@@ -36,55 +36,9 @@ constexpr long kPeakLimitKilobytes = 200 * 1024;
 // Frames enough for start-up, the title and the attract demo's stage.
 constexpr long kFrames = 3000;
 
-void AppendBig32(std::string& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
-void AppendChunk(std::string& png, const std::string& type, const std::string& data) {
-    AppendBig32(png, static_cast<std::uint32_t>(data.size()));
-    const std::string body = type + data;
-    png += body;
-    AppendBig32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                                      static_cast<uInt>(body.size()))));
-}
-
-// Zlib data of n zero bytes, made a megabyte at a time.
-std::string DeflatedZeros(std::size_t n) {
-    z_stream stream{};
-    deflateInit(&stream, 9);
-    std::vector<Bytef> zeros(1 << 20, 0);
-    std::string out;
-    std::vector<Bytef> buffer(1 << 16);
-    int flush = Z_NO_FLUSH;
-    do {
-        const std::size_t take = std::min(n, zeros.size());
-        n -= take;
-        flush = n == 0 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = zeros.data();
-        stream.avail_in = static_cast<uInt>(take);
-        do {
-            stream.next_out = buffer.data();
-            stream.avail_out = static_cast<uInt>(buffer.size());
-            deflate(&stream, flush);
-            out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
-        } while (stream.avail_out == 0);
-    } while (flush != Z_FINISH);
-    deflateEnd(&stream);
-    return out;
-}
-
-// An 8-bit RGBA PNG with right CRCs claiming width x height, whose body inflates to rawBytes zeros.
+// An 8-bit RGBA PNG claiming width x height, whose body inflates to rawBytes zeros.
 std::string PngClaiming(std::uint32_t width, std::uint32_t height, std::size_t rawBytes) {
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    AppendBig32(header, width);
-    AppendBig32(header, height);
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    AppendChunk(png, "IHDR", header);
-    AppendChunk(png, "IDAT", DeflatedZeros(rawBytes));
-    AppendChunk(png, "IEND", "");
-    return png;
+    return PngFixtures::PngClaiming(width, height, PngFixtures::DeflatedZeros(rawBytes));
 }
 
 void Write(const fs::path& path, const std::string& bytes) {

@@ -17,6 +17,7 @@ namespace {
 
 using e2e::GameRun;
 using e2e::InputScript;
+using e2e::PlayThroughInput;
 
 constexpr int kSeed = 1;
 constexpr long kFrames = 4420;    // the ending starts at about frame 4390
@@ -26,25 +27,6 @@ constexpr const char* kEndingMusic = "music/ending.ogg";
 constexpr const char* kScorePanel = "DrawFormatString 40 73 ";
 constexpr const char* kBossPanel = "DrawString 384 6 \"Rud Uzazoza\"";
 constexpr const char* kHeroHitPoints = "DrawFormatString 10 25 ";
-
-// The converted recording, read back into a script (count line, then "frame,key,state," lines).
-InputScript PlayThroughInput() {
-    std::ifstream in(std::filesystem::path(EXB_TEST_DATA_DIR) / "map" / "playthrough.dat");
-    InputScript script;
-    std::string line;
-    std::getline(in, line); // the count
-    while (std::getline(in, line)) {
-        long frame = 0;
-        int key = 0;
-        int state = 0;
-        if (std::sscanf(line.c_str(), "%ld,%d,%d", &frame, &key, &state) != 3) continue;
-        if (state != 0)
-            script.Press(frame, key);
-        else
-            script.Release(frame, key);
-    }
-    return script;
-}
 
 GameRun Play(const std::string& executable, long frames, const std::vector<long>& screenshots) {
     e2e::RunOptions options;

@@ -15,27 +15,11 @@
 
 namespace {
 
+using e2e::PlayThroughInput;
+
 constexpr long kFrames = 4420; // the play reaches the ending at about frame 4390
 constexpr long kFlipFrames = 44100 / 60;
 constexpr const char* kStageMusic = "music/Advance of Prince-Red=Check.ogg";
-
-e2e::InputScript PlayThroughInput() {
-    std::ifstream in(std::filesystem::path(EXB_TEST_DATA_DIR) / "map" / "playthrough.dat");
-    e2e::InputScript script;
-    std::string line;
-    std::getline(in, line); // the count
-    while (std::getline(in, line)) {
-        long frame = 0;
-        int key = 0;
-        int state = 0;
-        if (std::sscanf(line.c_str(), "%ld,%d,%d", &frame, &key, &state) != 3) continue;
-        if (state != 0)
-            script.Press(frame, key);
-        else
-            script.Release(frame, key);
-    }
-    return script;
-}
 
 // Frames in which either blast sound was started, in order.
 std::vector<long> BlastFrames(const e2e::GameRun& run) {

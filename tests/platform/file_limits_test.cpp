@@ -8,6 +8,7 @@
 #include "sound/OggDecoder.h"
 #include "sound/SoundSystem.h"
 #include "sound_fixtures.h"
+#include "PngFixtures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,48 +17,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 namespace {
 
+using PngFixtures::DeflatedZeros;
+using PngFixtures::PngClaiming;
+
 int CountLines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
-void AppendBig32(std::string& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
-void AppendChunk(std::string& png, const std::string& type, const std::string& data) {
-    AppendBig32(png, static_cast<std::uint32_t>(data.size()));
-    const std::string body = type + data;
-    png += body;
-    AppendBig32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                                      static_cast<uInt>(body.size()))));
-}
-
-// An 8-bit RGBA PNG that claims width x height, with right CRCs and a body of the given image data.
-std::string PngClaiming(std::uint32_t width, std::uint32_t height, const std::string& imageData) {
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    AppendBig32(header, width);
-    AppendBig32(header, height);
-    header += std::string("\x08\x06\x00\x00\x00", 5);
-    AppendChunk(png, "IHDR", header);
-    AppendChunk(png, "IDAT", imageData);
-    AppendChunk(png, "IEND", "");
-    return png;
-}
-
-// Zlib data of n zero bytes: as compressed as deflate gets.
-std::string DeflatedZeros(std::size_t n) {
-    std::vector<Bytef> zeros(n, 0);
-    uLongf size = compressBound(static_cast<uLong>(n));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, zeros.data(), static_cast<uLong>(n), 9);
-    out.resize(size);
-    return out;
 }
 
 // A sparse file of the given size: as large as a reader's limit allows, without the disk space.
