@@ -302,4 +302,40 @@ TEST_F(SoundLimits, PlaysBeforeTheSamplesAreInSoundAndDamageIsNamedOnce) {
     EXPECT_EQ(rest, "");
 }
 
+// Music damaged past its headers loads at once (its trial decode runs on a worker), is named once,
+// whether played or not, and stays silent.
+TEST_F(SoundLimits, StreamDamagedPastItsHeadersIsNamedOnceAndSilent) {
+    const std::string good = dir.File("tone.ogg");
+    ASSERT_TRUE(SoundFixtures::WriteOgg(good, 44100, 2, SoundFixtures::Sine(44100, 2, 440, 44100 * 3)));
+    const std::string damaged = SoundFixtures::OggDamagedPastHeaders(SoundFixtures::ReadBytes(good));
+    SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
+    for (const bool playAtOnce : {true, false}) {
+        const std::string path = dir.File(playAtOnce ? "played music.ogg" : "idle music.ogg");
+        ASSERT_TRUE(SoundFixtures::WriteBytes(path, damaged));
+        testing::internal::CaptureStderr();
+        const int music = LoadSoundMem(path.c_str());
+        ASSERT_GT(music, 0) << "its headers are sound";
+        std::string err;
+        if (playAtOnce) {
+            for (int i = 0; i < 3; ++i)
+                PlaySoundMem(music, DX_PLAYTYPE_LOOP, 1);
+            const std::vector<int16_t> out = Pull(4096);
+            EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0) << "nothing came before the damage";
+            EXPECT_EQ(CheckSoundMem(music), 0);
+            err = testing::internal::GetCapturedStderr();
+        } else {
+            for (int i = 0; i < 1000 && err.find("idle music.ogg") == std::string::npos; ++i) {
+                Pull(64);
+                usleep(10000);
+                err += testing::internal::GetCapturedStderr();
+                testing::internal::CaptureStderr();
+            }
+            Pull(64);
+            err += testing::internal::GetCapturedStderr();
+        }
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find(playAtOnce ? "played music.ogg" : "idle music.ogg"), std::string::npos) << err;
+    }
+}
+
 } // namespace

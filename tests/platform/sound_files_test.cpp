@@ -251,7 +251,8 @@ TEST_F(SoundTest, TraceListsEverySoundOperationWithItsArguments) {
 
 // In-memory Ogg sounds decode on worker threads while loading goes on: the handles and the trace stay
 // in call order, and each handle plays exactly the samples its own file decodes to (the streamed play
-// of the same file decodes it in order on one thread). Sounds dropped mid-decode go without harm.
+// of the same file decodes it in order on one thread, the first time from the opening decoded at load).
+// Sounds dropped mid-decode go without harm.
 TEST_F(SoundTest, OggEffectsDecodedInTheBackgroundKeepHandlesTraceAndSamples) {
     std::vector<std::string> paths;
     for (int i = 0; i < 6; ++i) {
@@ -299,6 +300,9 @@ TEST_F(SoundTest, OggEffectsDecodedInTheBackgroundKeepHandlesTraceAndSamples) {
         EXPECT_NE(*std::max_element(expected.begin(), expected.end()), 0) << i;
         EXPECT_TRUE(actual == expected) << "effect " << i;
         EXPECT_EQ(CheckSoundMem(inMemory[i]), 0) << i;
+        // A later play of the stream seeks back instead of taking the opening decoded at load.
+        ASSERT_EQ(PlaySoundMem(streamed[i], DX_PLAYTYPE_BACK, 1), 0);
+        EXPECT_TRUE(Pull(frames) == expected) << "second play of stream " << i;
     }
 }
 

@@ -96,6 +96,8 @@ bool Mixer::TakeDecoded(Sound& sound, bool wait) {
 void Mixer::FinishDecodes(bool waitForPlays) {
     std::lock_guard bank(bankMutex_);
     for (auto& [handle, sound] : sounds_) {
+        // A damaged stream is named when its trial decode ends, even if it is never played.
+        if (sound->stream) sound->stream->Settle(false);
         if (!sound->decoding) continue;
         bool queued = false;
         for (const Voice& voice : sound->voices)

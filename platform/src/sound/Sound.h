@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Decodes a streamed sound ahead of the mixer into a ring. Restart and Fill run under the mixer's bank
@@ -18,7 +20,13 @@ public:
     // About 0.74 s at 44.1 kHz: far more than the streaming thread's wake-up interval.
     static constexpr int kRingFrames = 32768;
 
-    explicit SoundStream(std::unique_ptr<OggDecoder> decoder);
+    // Frames decoded ahead at load for the first play, so it starts without decoding on the game thread.
+    static constexpr int kOpeningFrames = 8192;
+    static_assert(kOpeningFrames < kRingFrames);
+
+    // Decodes the opening frames on a worker thread, so a file damaged past its headers is found
+    // without holding up the load; reportName names such a file once.
+    SoundStream(std::unique_ptr<OggDecoder> decoder, std::string reportName);
 
     int Rate() const { return decoder_->Rate(); }
     int64_t TotalFrames() const { return decoder_->TotalFrames(); }
@@ -33,9 +41,19 @@ public:
     // Decodes up to maxFrames, stopping early when the ring is full or the sound has ended.
     void Fill(int maxFrames);
     bool NeedsFill() const { return filling_.load(std::memory_order_relaxed) && ring_.Free() > 0; }
+    // Takes the trial decode's result once it is in (waiting for it if asked); a damaged file is named
+    // then. False while it runs. Under the mixer's bank lock, like Restart.
+    bool Settle(bool wait);
 
 private:
     std::unique_ptr<OggDecoder> decoder_;
+    std::string reportName_;
+    // The opening frames while the decoder stands right after them (until the first play takes them).
+    std::vector<int16_t> opening_;
+    int openingFrames_ = 0;
+    // Declared after what it fills: destroyed first, it waits for the worker.
+    std::future<bool> trial_;
+    bool damaged_ = false;
     AudioRing ring_;
     bool loop_ = false;
     int64_t loopStart_ = 0;

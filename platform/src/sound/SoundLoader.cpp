@@ -141,16 +141,10 @@ std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int
         return nullptr;
     }
     if (streamed) {
-        // Decode a little now, so a file damaged past its headers fails here rather than in play.
-        std::vector<int16_t> probe(2048);
-        if (decoder->Read(probe.data(), 1024) < 0 || !decoder->Seek(0)) {
-            reason = "damaged Ogg Vorbis data";
-            return nullptr;
-        }
         // One play at a time: a new play restarts the stream.
         sound->voiceCount = 1;
         sound->frames = decoder->TotalFrames();
-        sound->stream = std::make_unique<SoundStream>(std::move(decoder));
+        sound->stream = std::make_unique<SoundStream>(std::move(decoder), reportName);
         return sound;
     }
     // The samples come from a worker thread; the mixer takes them at the first play.

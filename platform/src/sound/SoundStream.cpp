@@ -1,13 +1,54 @@
 #include "Sound.h"
 
-SoundStream::SoundStream(std::unique_ptr<OggDecoder> decoder)
-    : decoder_(std::move(decoder)), ring_(kRingFrames) {}
+#include "PlatformInternal.h"
+
+#include <algorithm>
+#include <chrono>
+
+SoundStream::SoundStream(std::unique_ptr<OggDecoder> decoder, std::string reportName)
+    : decoder_(std::move(decoder)), reportName_(std::move(reportName)), ring_(kRingFrames) {
+    // Also readies the decoder's tables off the game thread.
+    trial_ = std::async(std::launch::async, [this] {
+        opening_.resize(static_cast<size_t>(kOpeningFrames) * 2);
+        const int got = decoder_->Read(opening_.data(), kOpeningFrames);
+        openingFrames_ = got > 0 ? got : 0;
+        return got >= 0;
+    });
+}
+
+bool SoundStream::Settle(bool wait) {
+    if (!trial_.valid()) return true;
+    if (!wait && trial_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    damaged_ = !trial_.get();
+    if (damaged_) Platform::ReportFileError(reportName_.c_str(), "damaged Ogg Vorbis data");
+    return true;
+}
 
 bool SoundStream::Restart(bool loop, int prefillFrames) {
+    Settle(true);
     ring_.Reset();
     loop_ = loop;
     ended_.store(false, std::memory_order_release);
-    if (!decoder_->Seek(0)) {
+    if (damaged_) {
+        filling_.store(false, std::memory_order_relaxed);
+        ended_.store(true, std::memory_order_release);
+        return false;
+    }
+    if (!opening_.empty()) {
+        // The first play: the opening is decoded and the decoder goes on after it.
+        for (int done = 0; done < openingFrames_;) {
+            int span = 0;
+            int16_t* out = ring_.WriteSpan(span);
+            span = std::min(span, openingFrames_ - done);
+            if (span == 0) break;
+            std::copy_n(opening_.data() + static_cast<size_t>(done) * 2, static_cast<size_t>(span) * 2, out);
+            ring_.Commit(span);
+            done += span;
+        }
+        prefillFrames -= openingFrames_;
+        opening_ = {};
+        openingFrames_ = 0;
+    } else if (!decoder_->Seek(0)) {
         filling_.store(false, std::memory_order_relaxed);
         ended_.store(true, std::memory_order_release);
         return false;
