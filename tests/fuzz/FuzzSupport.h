@@ -12,6 +12,12 @@
 #include "DxLib.h"
 #include "PlatformAutomation.h"
 
+// fontconfig keeps its configuration in blocks that a leak check in the middle of a run takes for lost
+// (they are released at exit); the platform starts loading it at start-up, so every target sees them.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace fuzz {
 
 inline std::string& ScratchPath() {
