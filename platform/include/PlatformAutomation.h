@@ -15,7 +15,8 @@
 //                       "first frame <ms> ms after launch, <ms> ms of main thread CPU" to
 //                       standard error
 //   EXB_FRAME_TIMES=path  the work time of every frame, written at DxLib_End, one line per frame:
-//                       "<frame> <cpu ns> <wall ns>"; work is the main thread's CPU time (and the
+//                       "<frame> <cpu ns> <wall ns> <end ns>" (end: CLOCK_MONOTONIC when the work
+//                       ended, to line a profiler's samples up with frames); work is the main thread's CPU time (and the
 //                       wall time beside it) from the end of one flip's pacing wait to the start of
 //                       the next one's, waits in WaitTimer left out; the first frame begins at the
 //                       first ProcessMessage, so the loading before the frame loop is not counted

@@ -2,7 +2,8 @@
 // time and the wall time from the end of one flip's pacing wait to the start of the next one's,
 // waits in WaitTimer left out. The clock starts at the first ProcessMessage, so start-up (the
 // loading before the frame loop) is not a frame. The file is written at DxLib_End, one line per
-// frame: "<frame> <cpu ns> <wall ns>".
+// frame: "<frame> <cpu ns> <wall ns> <end ns>", the last being CLOCK_MONOTONIC when the frame's work
+// ended (for lining a profiler's samples up with frames).
 #pragma once
 
 #include <string>

@@ -13,13 +13,18 @@ struct Sample {
     std::int64_t wallNs;
 };
 
+struct FrameRecord {
+    Sample work;
+    std::int64_t endNs; // CLOCK_MONOTONIC when the work ended, to line a profiler's samples up with frames
+};
+
 struct Recorder {
     std::string path;
     bool begun = false;
     bool working = false;
     Sample since{}; // the clocks when the current stretch of work began
     Sample frame{}; // this frame's work so far
-    std::vector<Sample> frames;
+    std::vector<FrameRecord> frames;
 };
 
 Recorder& GetRecorder() {
@@ -74,7 +79,7 @@ void EndFrame() {
     Recorder& recorder = GetRecorder();
     if (!recorder.begun) return;
     PauseWork();
-    recorder.frames.push_back(recorder.frame);
+    recorder.frames.push_back(FrameRecord{recorder.frame, Now(CLOCK_MONOTONIC)});
     recorder.frame = Sample{};
 }
 
@@ -84,9 +89,10 @@ bool Finish() {
     std::FILE* file = std::fopen(recorder.path.c_str(), "w");
     bool written = file != nullptr;
     for (std::size_t i = 0; written && i < recorder.frames.size(); ++i) {
-        const Sample& sample = recorder.frames[i];
-        written = std::fprintf(file, "%zu %lld %lld\n", i, static_cast<long long>(sample.cpuNs),
-                               static_cast<long long>(sample.wallNs)) > 0;
+        const FrameRecord& record = recorder.frames[i];
+        written = std::fprintf(file, "%zu %lld %lld %lld\n", i, static_cast<long long>(record.work.cpuNs),
+                               static_cast<long long>(record.work.wallNs),
+                               static_cast<long long>(record.endNs)) > 0;
     }
     if (file && std::fclose(file) != 0) written = false;
     if (!written)

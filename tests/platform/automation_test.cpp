@@ -130,6 +130,7 @@ struct FrameTime {
     long frame = -1;
     long long cpuNs = 0;
     long long wallNs = 0;
+    long long endNs = 0;
 };
 
 TEST_F(Automation, FrameTimesHoldEachFrameWorkAndNotTheWaits) {
@@ -158,7 +159,7 @@ TEST_F(Automation, FrameTimesHoldEachFrameWorkAndNotTheWaits) {
     std::ifstream in(path);
     std::vector<FrameTime> frames;
     FrameTime line;
-    while (in >> line.frame >> line.cpuNs >> line.wallNs)
+    while (in >> line.frame >> line.cpuNs >> line.wallNs >> line.endNs)
         frames.push_back(line);
     ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
     long long idleWallNs = 0;
@@ -168,6 +169,10 @@ TEST_F(Automation, FrameTimesHoldEachFrameWorkAndNotTheWaits) {
         EXPECT_GT(frame.cpuNs, 0) << i;
         EXPECT_GE(frame.wallNs + 1000000, frame.cpuNs) << i << ": one thread's CPU time within the wall time";
         if (i != kBusyFrame) idleWallNs += frame.wallNs;
+        if (i > 0) {
+            // Each frame's work ends after the previous frame's end plus its own work.
+            EXPECT_GE(frame.endNs, frames[static_cast<size_t>(i) - 1].endNs + frame.wallNs) << i;
+        }
     }
     EXPECT_GE(frames[kBusyFrame].cpuNs, kBusyNs);
     EXPECT_LT(frames[0].cpuNs, kLoadingNs) << "the loading before the first ProcessMessage";
