@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -12,10 +13,16 @@ inline constexpr std::uint64_t kMaxTextFileBytes = std::uint64_t{16} << 20;  // 
 inline constexpr std::uint64_t kMaxImageFileBytes = std::uint64_t{32} << 20; // PNG
 inline constexpr std::uint64_t kMaxOggFileBytes = std::uint64_t{64} << 20;
 inline constexpr std::uint64_t kMaxWavFileBytes = std::uint64_t{32} << 20;
+inline constexpr std::uint64_t kMaxFontFileBytes = std::uint64_t{64} << 20;
 
 // Opens a file to read without ever waiting on it (a FIFO with no writer, a device): anything but a
 // regular file of at most maxBytes is refused, with the reason. fsPath is a file-system path.
 std::FILE* OpenDataFile(const std::string& fsPath, std::uint64_t maxBytes, std::string& reason);
+
+// The whole of a file opened as OpenDataFile does, read into bytes (sized once from the file's size).
+// what names the kind of file in the reason of a file that grew past maxBytes while it was read.
+bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what,
+                   std::vector<std::uint8_t>& bytes, std::string& reason);
 
 } // namespace Platform
 

@@ -50,6 +50,30 @@ std::FILE* OpenDataFile(const std::string& fsPath, std::uint64_t maxBytes, std::
     return file;
 }
 
+bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what,
+                   std::vector<std::uint8_t>& bytes, std::string& reason) {
+    std::FILE* file = OpenDataFile(fsPath, maxBytes, reason);
+    if (!file) return false;
+    bytes.clear();
+    // One allocation of the right size: growing by doubling would touch fresh memory several times.
+    struct stat info {};
+    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[16384];
+    std::size_t got = 0;
+    // Bounded even if the file grows while it is read.
+    while (bytes.size() <= maxBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError) reason = "cannot be read";
+    if (bytes.size() > maxBytes) {
+        reason = std::string("larger than the limit for ") + what;
+        readError = true;
+    }
+    return !readError;
+}
+
 } // namespace Platform
 
 namespace Platform::Files {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <future>
+#include <mutex>
 #include <system_error>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
@@ -27,6 +28,9 @@ void ReleaseAtExit() {
 }
 
 bool InitFontconfig() {
+    // Lookups run on the game thread and on workers.
+    static std::mutex guard;
+    std::lock_guard lock(guard);
     std::future<bool>& preparation = Preparation();
     if (preparation.valid()) return preparation.get();
     return FcInit() != FcFalse;

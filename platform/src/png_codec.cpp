@@ -157,22 +157,7 @@ bool ValidHeader(const std::uint8_t* ihdr, int* width, int* height) {
 } // namespace
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason) {
-    std::FILE* file = OpenDataFile(path, kMaxImageFileBytes, reason);
-    if (!file) return false;
-    bytes.clear();
-    std::uint8_t chunk[16384];
-    std::size_t got = 0;
-    // Bounded even if the file grows while it is read.
-    while (bytes.size() <= kMaxImageFileBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError) reason = "cannot be read";
-    if (bytes.size() > kMaxImageFileBytes) {
-        reason = "larger than the limit for an image file";
-        readError = true;
-    }
-    return !readError;
+    return ReadWholeFile(path, kMaxImageFileBytes, "an image file", bytes, reason);
 }
 
 bool CheckPngStructure(const std::uint8_t* data, std::size_t size, int* width, int* height,

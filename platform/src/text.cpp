@@ -1,5 +1,6 @@
 // The one default font and text drawing over SDL_ttf.
 #include "DxLib.h"
+#include "Files.h"
 #include "FontResolver.h"
 #include "Graphics.h"
 #include "GraphicsState.h"
@@ -12,6 +13,8 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <system_error>
 
 namespace Platform::Text {
 namespace {
@@ -29,12 +32,34 @@ struct Settings {
     std::map<std::string, std::string> mappedFiles;
 };
 
+using FontBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// The font file for a family and the file's bytes. SDL_ttf reading a file glyph by glyph makes a seek
+// and a read for each new glyph, which costs more than rendering it; from memory it costs nothing.
+struct FontChoice {
+    std::string family;
+    std::map<std::string, std::string> mappedFiles;
+    std::string file;
+    FontBytes bytes; // null: read from the file as glyphs are needed
+};
+
+FontChoice ChooseFont(const std::string& family, const std::map<std::string, std::string>& mappedFiles) {
+    FontChoice choice{family, mappedFiles, ResolveFontFile(family, mappedFiles), nullptr};
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
+    std::string reason;
+    if (!choice.file.empty() && ReadWholeFile(choice.file, kMaxFontFileBytes, "a font file", *bytes, reason))
+        choice.bytes = std::move(bytes);
+    return choice;
+}
+
 struct TextState {
     Settings settings;
     bool started = false;
     bool fontsReady = false; // fonts opened for the current settings (or failed to)
     std::string resolvedFamily;
     std::string fontFile;
+    FontBytes fontBytes;                     // fontFile's bytes, which open fonts read from
+    std::shared_future<FontChoice> prepared; // the choice for the latest family, made on a worker
     TTF_Font* glyphFont = nullptr;
     TTF_Font* edgeFont = nullptr; // a second font object: setting an outline flushes SDL_ttf's glyph cache
     TextCache cache{kCachedTexts};
@@ -60,24 +85,56 @@ void SettingsChanged() {
     CloseFonts(GetText());
 }
 
+// Looks the family's font up and reads it on a worker, so that the first text drawn finds it ready.
+void PrepareFont(TextState& state) {
+    // One lookup at a time: the previous one (fontconfig is shared) ends before this one begins.
+    auto work = [previous = state.prepared, family = state.settings.family,
+                 mapped = state.settings.mappedFiles] {
+        if (previous.valid()) previous.wait();
+        return ChooseFont(family, mapped);
+    };
+    try {
+        state.prepared = std::async(std::launch::async, std::move(work)).share();
+    } catch (const std::system_error&) {
+        // No thread to be had: the first text looks it up.
+    }
+}
+
+void UseChoice(TextState& state, const FontChoice& choice) {
+    state.fontFile = choice.file;
+    state.fontBytes = choice.bytes;
+    state.resolvedFamily = choice.family;
+}
+
+TTF_Font* OpenFont(const TextState& state, int size) {
+    if (!state.fontBytes) return TTF_OpenFont(state.fontFile.c_str(), size);
+    SDL_RWops* source =
+        SDL_RWFromConstMem(state.fontBytes->data(), static_cast<int>(state.fontBytes->size()));
+    return source ? TTF_OpenFontRW(source, 1, size) : nullptr;
+}
+
 bool EnsureFonts(TextState& state) {
     if (state.fontsReady) return state.glyphFont != nullptr;
     state.fontsReady = true;
-    if (state.fontFile.empty() || state.resolvedFamily != state.settings.family) {
-        state.fontFile = ResolveFontFile(state.settings.family, state.settings.mappedFiles);
-        state.resolvedFamily = state.settings.family;
+    if (state.prepared.valid()) {
+        const FontChoice& choice = state.prepared.get();
+        if (choice.family == state.settings.family && choice.mappedFiles == state.settings.mappedFiles)
+            UseChoice(state, choice);
+        state.prepared = {};
     }
+    if (state.fontFile.empty() || state.resolvedFamily != state.settings.family)
+        UseChoice(state, ChooseFont(state.settings.family, state.settings.mappedFiles));
     if (state.fontFile.empty()) {
         std::fprintf(stderr, "exbplatform: no font found for \"%s\"\n", state.settings.family.c_str());
         return false;
     }
     int size = state.settings.size > 0 ? state.settings.size : kDefaultFontSize;
-    state.glyphFont = TTF_OpenFont(state.fontFile.c_str(), size);
+    state.glyphFont = OpenFont(state, size);
     if (!state.glyphFont) {
         ReportFileError(state.fontFile.c_str(), TTF_GetError());
         return false;
     }
-    state.edgeFont = TTF_OpenFont(state.fontFile.c_str(), size);
+    state.edgeFont = OpenFont(state, size);
     if (state.edgeFont) TTF_SetFontOutline(state.edgeFont, kEdgeSize);
     return true;
 }
@@ -139,6 +196,8 @@ bool Start() {
 
 void Stop() {
     TextState& state = GetText();
+    // A lookup under way ends before fontconfig is released at exit.
+    if (state.prepared.valid()) state.prepared.wait();
     CloseFonts(state);
     if (state.started) TTF_Quit();
     state.started = false;
@@ -147,8 +206,11 @@ void Stop() {
 void ResetSettings() {
     TextState& state = GetText();
     CloseFonts(state);
+    if (state.prepared.valid()) state.prepared.wait();
+    state.prepared = {};
     state.settings = Settings{};
     state.fontFile.clear();
+    state.fontBytes.reset();
     state.resolvedFamily.clear();
 }
 
@@ -160,6 +222,7 @@ int ChangeFont(const char* name, int) {
     if (!name) return -1;
     GetText().settings.family = Platform::GameTextToUtf8(name);
     Platform::Text::SettingsChanged();
+    Platform::Text::PrepareFont(GetText());
     return 0;
 }
 
@@ -223,5 +286,6 @@ int EXT_MapFontFileToName(const char* path, const char* name, int, int, double, 
     Platform::Text::SettingsChanged();
     GetText().resolvedFamily.clear();
     GetText().fontFile.clear();
+    Platform::Text::PrepareFont(GetText());
     return 0;
 }
