@@ -3,6 +3,8 @@
 
 #include "TextConvert.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -201,6 +203,31 @@ TEST_F(Text, MappedFontFileIsUsedForItsName) {
     SetFontSize(18);
     DrawString(10, 10, "日本", kWhite, 0);
     EXPECT_GT(Count(0, 0, 100, 60, kWhite, 0).glyph, 20);
+}
+
+// The font is read whole when chosen: glyphs first needed later still render after the file is gone,
+// exactly as they would have from the file.
+TEST_F(Text, GlyphsComeFromTheFontAsItWasWhenChosen) {
+    const std::string copy = dir_.Path("copy.ttf");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/motoya-l-cedar/MTLc3m.ttf", copy);
+    ASSERT_EQ(EXT_MapFontFileToName(copy.c_str(), "Copied", 3, 0, 1.0, 1.0), 0);
+    ChangeFont("Copied");
+    ChangeFontType(DX_FONTTYPE_EDGE);
+    SetFontSize(18);
+    DrawString(10, 10, "A", kWhite, kRed); // opens the fonts
+    std::ofstream(copy, std::ios::trunc).close();
+    ClearDrawScreen();
+    DrawString(10, 10, "日本語", kWhite, kRed);
+    const Census fromMemory = Count(0, 0, 200, 60, kWhite, kRed);
+
+    UseFont(DX_FONTTYPE_EDGE); // the installed file itself
+    ClearDrawScreen();
+    DrawString(10, 10, "日本語", kWhite, kRed);
+    const Census fromFile = Count(0, 0, 200, 60, kWhite, kRed);
+    EXPECT_GT(fromMemory.glyph, 40);
+    EXPECT_EQ(fromMemory.glyph, fromFile.glyph);
+    EXPECT_EQ(fromMemory.edge, fromFile.edge);
+    EXPECT_EQ(fromMemory.maxX, fromFile.maxX);
 }
 
 } // namespace
