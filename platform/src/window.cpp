@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "FramePacer.h"
 #include "FrameTimes.h"
+#include "HeapWarmer.h"
 #include "FullScreen.h"
 #include "Graphics.h"
 #include "GraphicsState.h"
@@ -24,6 +25,8 @@ namespace Platform {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
+// About what the game thread's pictures, screens and window surfaces take at start-up.
+constexpr std::size_t kWarmHeapBytes = std::size_t{16} << 20;
 constexpr int kMaxWindowSize = 8192;
 
 struct WindowState {
@@ -161,6 +164,8 @@ using Platform::WindowState;
 int DxLib_Init() {
     WindowState& state = GetWindow();
     if (state.initialized) return 0;
+    // Before SDL makes its first surfaces.
+    Platform::HeapWarmer::WarmOnce(Platform::kWarmHeapBytes);
     Platform::ReloadAutomationEnvironment();
     bool headless = Platform::IsHeadless();
     if (headless) {
@@ -255,6 +260,7 @@ int ScreenFlip() {
         Platform::WatchVerticalSync(state);
     }
     Platform::Graphics::FinishReadyDecode();
+    Platform::HeapWarmer::Follow();
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
     SoundSystem::OnFlip(state.flips);
