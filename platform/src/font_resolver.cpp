@@ -1,9 +1,9 @@
 #include "FontResolver.h"
 
+#include "WorkerPool.h"
+
 #include <cstdlib>
-#include <future>
 #include <mutex>
-#include <system_error>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -11,8 +11,8 @@ namespace Platform {
 namespace {
 
 // The configuration loading ahead on a worker, if PrepareFontLookup started it.
-std::future<bool>& Preparation() {
-    static std::future<bool> preparation;
+Job<bool>& Preparation() {
+    static Job<bool> preparation;
     return preparation;
 }
 
@@ -20,7 +20,7 @@ std::future<bool>& Preparation() {
 // after a loading still under way has ended.
 void ReleaseAtExit() {
     static bool registered = (Preparation(), std::atexit([] {
-                                  if (Preparation().valid()) Preparation().wait();
+                                  if (Preparation().Valid()) Preparation().Wait();
                                   FcFini();
                               }),
                               true);
@@ -31,8 +31,8 @@ bool InitFontconfig() {
     // Lookups run on the game thread and on workers.
     static std::mutex guard;
     std::lock_guard lock(guard);
-    std::future<bool>& preparation = Preparation();
-    if (preparation.valid()) return preparation.get();
+    Job<bool>& preparation = Preparation();
+    if (preparation.Valid()) return preparation.Take();
     return FcInit() != FcFalse;
 }
 
@@ -81,14 +81,10 @@ std::string EscapeFamily(const std::string& family) {
 } // namespace
 
 void PrepareFontLookup() {
-    std::future<bool>& preparation = Preparation();
-    if (preparation.valid()) return;
+    Job<bool>& preparation = Preparation();
+    if (preparation.Valid()) return;
     ReleaseAtExit();
-    try {
-        preparation = std::async(std::launch::async, [] { return FcInit() != FcFalse; });
-    } catch (const std::system_error&) {
-        // No thread to be had: the first lookup loads it.
-    }
+    preparation = Job<bool>::Start([] { return FcInit() != FcFalse; });
 }
 
 std::string ResolveFontFile(const std::string& family, const std::map<std::string, std::string>& mapped) {

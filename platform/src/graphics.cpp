@@ -6,12 +6,11 @@
 #include "PlatformInternal.h"
 #include "PngCodec.h"
 #include "TraceArgs.h"
+#include "WorkerPool.h"
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <future>
-#include <system_error>
 #include <cstdint>
 #include <ctime>
 
@@ -133,7 +132,7 @@ struct DecodeResult {
 
 struct PendingDecode {
     std::string path; // as the game gave it, for the report
-    std::future<DecodeResult> result;
+    Job<DecodeResult> result;
     int firstHandle = 0;
     int count = 0;
 };
@@ -152,19 +151,12 @@ std::shared_ptr<PendingDecode> StartDecode(const char* path, int* width, int* he
     }
     auto pending = std::make_shared<PendingDecode>();
     pending->path = path;
-    // Shared, so that the fallback below still has the bytes if starting the thread fails.
-    auto file = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-    auto decode = [file] {
+    auto decode = [file = std::move(bytes)] {
         DecodeResult result;
-        result.ok = DecodePngMemory(file->data(), file->size(), result.image, result.reason);
+        result.ok = DecodePngMemory(file.data(), file.size(), result.image, result.reason);
         return result;
     };
-    try {
-        pending->result = std::async(std::launch::async, decode);
-    } catch (const std::system_error&) {
-        // No thread to be had: decode when first used.
-        pending->result = std::async(std::launch::deferred, decode);
-    }
+    pending->result = Job<DecodeResult>::Start(std::move(decode));
     return pending;
 }
 
@@ -179,7 +171,7 @@ TexturePtr TextureFromPixels(const DecodedImage& decoded) {
 
 void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef) {
     const std::shared_ptr<PendingDecode> pending = pendingRef; // the slots' copies go below
-    DecodeResult result = pending->result.get();
+    DecodeResult result = pending->result.Take();
     state.madeTextureThisFrame = true;
     TexturePtr texture;
     if (result.ok) {
@@ -239,10 +231,9 @@ void FinishReadyDecode() {
     bool finished = state.madeTextureThisFrame || !light;
     std::erase_if(state.decodeQueue, [&](const std::weak_ptr<PendingDecode>& entry) {
         std::shared_ptr<PendingDecode> pending = entry.lock();
-        if (!pending || !pending->result.valid()) return true; // released, or made at its first use
-        // Not yet decoded, or deferred (no thread was to be had: it would decode here): left for later.
-        if (finished || pending->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return false;
+        if (!pending || !pending->result.Valid()) return true; // released, or made at its first use
+        // Not yet decoded (or no worker was to be had: it would decode here): left for later.
+        if (finished || !pending->result.Ready()) return false;
         FinishDecode(state, pending);
         finished = true;
         return true;

@@ -8,13 +8,12 @@
 #include "Text.h"
 #include "TextCache.h"
 #include "TraceArgs.h"
+#include "WorkerPool.h"
 
 #include <SDL_ttf.h>
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <future>
-#include <system_error>
 
 namespace Platform::Text {
 namespace {
@@ -58,8 +57,8 @@ struct TextState {
     bool fontsReady = false; // fonts opened for the current settings (or failed to)
     std::string resolvedFamily;
     std::string fontFile;
-    FontBytes fontBytes;                     // fontFile's bytes, which open fonts read from
-    std::shared_future<FontChoice> prepared; // the choice for the latest family, made on a worker
+    FontBytes fontBytes;      // fontFile's bytes, which open fonts read from
+    Job<FontChoice> prepared; // the choice for the latest family, made on a worker
     TTF_Font* glyphFont = nullptr;
     TTF_Font* edgeFont = nullptr; // a second font object: setting an outline flushes SDL_ttf's glyph cache
     TextCache cache{kCachedTexts};
@@ -90,14 +89,10 @@ void PrepareFont(TextState& state) {
     // One lookup at a time: the previous one (fontconfig is shared) ends before this one begins.
     auto work = [previous = state.prepared, family = state.settings.family,
                  mapped = state.settings.mappedFiles] {
-        if (previous.valid()) previous.wait();
+        if (previous.Valid()) previous.Wait();
         return ChooseFont(family, mapped);
     };
-    try {
-        state.prepared = std::async(std::launch::async, std::move(work)).share();
-    } catch (const std::system_error&) {
-        // No thread to be had: the first text looks it up.
-    }
+    state.prepared = Job<FontChoice>::Start(std::move(work));
 }
 
 void UseChoice(TextState& state, const FontChoice& choice) {
@@ -116,11 +111,10 @@ TTF_Font* OpenFont(const TextState& state, int size) {
 bool EnsureFonts(TextState& state) {
     if (state.fontsReady) return state.glyphFont != nullptr;
     state.fontsReady = true;
-    if (state.prepared.valid()) {
-        const FontChoice& choice = state.prepared.get();
+    if (state.prepared.Valid()) {
+        const FontChoice choice = state.prepared.Take();
         if (choice.family == state.settings.family && choice.mappedFiles == state.settings.mappedFiles)
             UseChoice(state, choice);
-        state.prepared = {};
     }
     if (state.fontFile.empty() || state.resolvedFamily != state.settings.family)
         UseChoice(state, ChooseFont(state.settings.family, state.settings.mappedFiles));
@@ -197,7 +191,7 @@ bool Start() {
 void Stop() {
     TextState& state = GetText();
     // A lookup under way ends before fontconfig is released at exit.
-    if (state.prepared.valid()) state.prepared.wait();
+    if (state.prepared.Valid()) state.prepared.Wait();
     CloseFonts(state);
     if (state.started) TTF_Quit();
     state.started = false;
@@ -206,7 +200,7 @@ void Stop() {
 void ResetSettings() {
     TextState& state = GetText();
     CloseFonts(state);
-    if (state.prepared.valid()) state.prepared.wait();
+    if (state.prepared.Valid()) state.prepared.Wait();
     state.prepared = {};
     state.settings = Settings{};
     state.fontFile.clear();

@@ -1,0 +1,80 @@
+#include "WorkerPool.h"
+
+#include <algorithm>
+#include <deque>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace Platform::WorkerPool {
+namespace {
+
+class Pool {
+public:
+    ~Pool() {
+        {
+            std::lock_guard lock(guard_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    bool Post(std::function<void()> job) {
+        std::lock_guard lock(guard_);
+        if (threads_.empty()) StartThreads();
+        if (threads_.empty()) return false;
+        jobs_.push_back(std::move(job));
+        wake_.notify_one();
+        return true;
+    }
+
+private:
+    // Called with the guard held.
+    void StartThreads() {
+        // Some cores stay with the game thread and the sound; a start-up's decodes need no more.
+        const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+        for (int i = 0; i < count; ++i) {
+            try {
+                threads_.emplace_back([this] { Serve(); });
+            } catch (const std::system_error&) {
+                break; // fewer workers; with none, jobs run where they are waited for
+            }
+        }
+    }
+
+    void Serve() {
+        std::unique_lock lock(guard_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            // Jobs left at exit stay undone: whoever still waits for one runs it.
+            if (stopping_) return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+        }
+    }
+
+    std::mutex guard_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+Pool& GetPool() {
+    static Pool pool;
+    return pool;
+}
+
+} // namespace
+
+bool Post(std::function<void()> job) {
+    return GetPool().Post(std::move(job));
+}
+
+} // namespace Platform::WorkerPool
