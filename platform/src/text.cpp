@@ -11,7 +11,9 @@
 #include "WorkerPool.h"
 
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -60,7 +62,6 @@ struct TextState {
     FontBytes fontBytes;      // fontFile's bytes, which open fonts read from
     Job<FontChoice> prepared; // the choice for the latest family, made on a worker
     TTF_Font* glyphFont = nullptr;
-    TTF_Font* edgeFont = nullptr; // a second font object: setting an outline flushes SDL_ttf's glyph cache
     TextCache cache{kCachedTexts};
     std::string utf8; // scratch
     std::array<char, 4096> formatted{};
@@ -74,9 +75,7 @@ TextState& GetText() {
 void CloseFonts(TextState& state) {
     state.cache.Clear();
     if (state.glyphFont) TTF_CloseFont(state.glyphFont);
-    if (state.edgeFont) TTF_CloseFont(state.edgeFont);
     state.glyphFont = nullptr;
-    state.edgeFont = nullptr;
     state.fontsReady = false;
 }
 
@@ -128,13 +127,34 @@ bool EnsureFonts(TextState& state) {
         ReportFileError(state.fontFile.c_str(), TTF_GetError());
         return false;
     }
-    state.edgeFont = OpenFont(state, size);
-    if (state.edgeFont) TTF_SetFontOutline(state.edgeFont, kEdgeSize);
     return true;
 }
 
-std::shared_ptr<SDL_Texture> RenderWhite(TTF_Font* font, const std::string& utf8, int* width, int* height) {
-    SDL_Surface* surface = TTF_RenderUTF8_Solid(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+// The glyphs grown by the edge width every way: pixel text's outline, made from the glyphs' own bitmap
+// (stroking each glyph's outline again cost several times the glyphs themselves).
+SDL_Surface* EdgeOf(const SDL_Surface* glyphs) {
+    constexpr int kReach = 2 * kEdgeSize + 1;
+    SDL_Surface* edge = SDL_CreateRGBSurfaceWithFormat(0, glyphs->w + 2 * kEdgeSize,
+                                                       glyphs->h + 2 * kEdgeSize, 8, SDL_PIXELFORMAT_INDEX8);
+    if (!edge) return nullptr;
+    SDL_SetPaletteColors(edge->format->palette, glyphs->format->palette->colors, 0,
+                         std::min(glyphs->format->palette->ncolors, 2));
+    SDL_SetColorKey(edge, SDL_TRUE, 0);
+    SDL_FillRect(edge, nullptr, 0);
+    const auto* in = static_cast<const Uint8*>(glyphs->pixels);
+    auto* out = static_cast<Uint8*>(edge->pixels);
+    for (int y = 0; y < glyphs->h; ++y) {
+        const Uint8* row = in + static_cast<std::ptrdiff_t>(y) * glyphs->pitch;
+        for (int x = 0; x < glyphs->w; ++x) {
+            if (!row[x]) continue;
+            for (int dy = 0; dy < kReach; ++dy)
+                std::memset(out + static_cast<std::ptrdiff_t>(y + dy) * edge->pitch + x, 1, kReach);
+        }
+    }
+    return edge;
+}
+
+std::shared_ptr<SDL_Texture> MakeWhite(SDL_Surface* surface, int* width, int* height) {
     if (!surface) return nullptr;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(Graphics::Renderer(), surface);
     *width = surface->w;
@@ -146,12 +166,18 @@ std::shared_ptr<SDL_Texture> RenderWhite(TTF_Font* font, const std::string& utf8
 const RenderedText* Rendered(TextState& state, std::string_view text) {
     if (const RenderedText* hit = state.cache.Find(text)) return hit;
     state.utf8.assign(GameTextToUtf8(std::string(text).c_str()));
+    // Glyphs in palette index 1 on a keyed index 0, unsmoothed.
+    SDL_Surface* glyphs =
+        TTF_RenderUTF8_Solid(state.glyphFont, state.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!glyphs) return nullptr;
     RenderedText rendered;
-    rendered.glyphs = RenderWhite(state.glyphFont, state.utf8, &rendered.width, &rendered.height);
-    if (!rendered.glyphs) return nullptr;
-    if (state.settings.type == DX_FONTTYPE_EDGE && state.edgeFont) {
-        rendered.edge = RenderWhite(state.edgeFont, state.utf8, &rendered.edgeWidth, &rendered.edgeHeight);
+    if (state.settings.type == DX_FONTTYPE_EDGE && SDL_LockSurface(glyphs) == 0) {
+        SDL_Surface* edge = EdgeOf(glyphs);
+        SDL_UnlockSurface(glyphs);
+        rendered.edge = MakeWhite(edge, &rendered.edgeWidth, &rendered.edgeHeight);
     }
+    rendered.glyphs = MakeWhite(glyphs, &rendered.width, &rendered.height);
+    if (!rendered.glyphs) return nullptr;
     return state.cache.Insert(text, std::move(rendered));
 }
 

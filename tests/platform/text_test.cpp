@@ -80,6 +80,17 @@ TEST_F(Text, EdgedTextHasGlyphsInsideAnOutlineOfTheEdgeColour) {
             }
         }
     }
+    // One pixel wide: every edge pixel has a glyph pixel beside it or corner to corner.
+    for (int y = 81; y < 139; ++y) {
+        for (int x = 81; x < 219; ++x) {
+            if (At(x, y) != kRed) continue;
+            bool besideGlyph = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    besideGlyph = besideGlyph || At(x + dx, y + dy) == kWhite;
+            EXPECT_TRUE(besideGlyph) << "edge pixel " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(Text, NormalTextHasNoEdge) {
