@@ -34,7 +34,7 @@ private:
     // Called with the guard held.
     void StartThreads() {
         // Some cores stay with the game thread and the sound; a start-up's decodes need no more.
-        const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+        const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 8);
         for (int i = 0; i < count; ++i) {
             try {
                 threads_.emplace_back([this] { Serve(); });
