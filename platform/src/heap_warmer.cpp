@@ -59,8 +59,9 @@ std::uintptr_t HeapEnd() {
 // Writes every page once without changing what it holds: the game thread may already be using the
 // memory, and an atomic or of zero keeps any value written meanwhile.
 void Touch(Warmer& warmer, std::uintptr_t begin, std::uintptr_t end) {
-    // Maps the pages in one call; the writes below make them truly present on a virtual machine.
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    // Maps the pages in one call; the writes below make them truly present on a virtual machine. A
+    // range that is not all mapped and writable (or a kernel without the call) is left alone.
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0) end = begin;
     for (std::uintptr_t page = begin; page < end; page += PageSize())
         __atomic_fetch_or(reinterpret_cast<unsigned char*>(page), static_cast<unsigned char>(0),
                           __ATOMIC_RELAXED);
@@ -105,17 +106,19 @@ std::size_t Warm(std::size_t bytes) {
     mallopt(M_TOP_PAD, kGrowthBytes);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
     // A block taken and freed at once leaves that much free at the heap's top.
-    static void* volatile block;
+    static void* volatile block; // kept from the compiler, which may drop a malloc freed at once
     block = std::malloc(bytes);
-    std::free(block);
+    void* const taken = block;
+    const auto start = reinterpret_cast<std::uintptr_t>(taken);
+    std::free(taken);
     const std::uintptr_t end = HeapEnd();
-    const std::size_t top = mallinfo2().keepcost; // the free top, where the next blocks come from
-    // Only the heap's free top is written: not so when the block could not come from there.
-    if (!block || top < bytes || end < top) {
+    // Only where the block came from the top of the program's break (glibc's own heap, grown for it);
+    // under another allocator, or where the heap could not grow, nothing is warmed.
+    if (!taken || start >= end || end - start < bytes || end - start > bytes + 2 * kGrowthBytes) {
         mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
         return 0;
     }
-    const std::uintptr_t begin = (end - top + PageSize() - 1) & ~(PageSize() - 1);
+    const std::uintptr_t begin = (start + PageSize() - 1) & ~(PageSize() - 1);
     return StartWorker(warmer, begin) ? warmer.warmedEnd - begin : 0;
 #endif
 }

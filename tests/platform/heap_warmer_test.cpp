@@ -40,7 +40,8 @@ TEST(HeapWarmer, SurfacesMadeAfterWarmingFaultNoPages) {
 }
 
 TEST(HeapWarmer, GrowthIsWarmedByFollow) {
-    if (Platform::HeapWarmer::Warm(std::size_t{1} << 20) == 0) GTEST_SKIP() << "not glibc's heap";
+    // Larger than anything freed before, so that it comes from the top.
+    if (Platform::HeapWarmer::Warm(std::size_t{24} << 20) == 0) GTEST_SKIP() << "not glibc's heap";
     Platform::HeapWarmer::Wait();
     // Taken until the heap grows: what the growth leaves free at the top has never been written.
     std::vector<void*> held;
