@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define EXB_FOREIGN_ALLOCATOR 1
@@ -30,6 +32,7 @@ constexpr int kHeapBlockLimit = 32 << 20;
 constexpr int kKeptFreeBytes = 32 << 20;
 // The heap grows by at least this much at a time, so that a growth leaves room that Follow warms.
 constexpr int kGrowthBytes = 4 << 20;
+constexpr std::uintptr_t kStripeBytes = 1 << 20;
 
 struct Warmer {
     std::mutex guard;
@@ -56,15 +59,37 @@ std::uintptr_t HeapEnd() {
     return reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(PageSize() - 1);
 }
 
-// Writes every page once without changing what it holds: the game thread may already be using the
-// memory, and an atomic or of zero keeps any value written meanwhile.
-void Touch(Warmer& warmer, std::uintptr_t begin, std::uintptr_t end) {
+// Writes every page of a stripe once without changing what it holds: the game thread may already be
+// using the memory, and an atomic or of zero keeps any value written meanwhile.
+void TouchStripe(std::uintptr_t begin, std::uintptr_t end) {
     // Maps the pages in one call; the writes below make them truly present on a virtual machine. A
     // range that is not all mapped and writable (or a kernel without the call) is left alone.
-    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0) end = begin;
+    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0) return;
     for (std::uintptr_t page = begin; page < end; page += PageSize())
         __atomic_fetch_or(reinterpret_cast<unsigned char*>(page), static_cast<unsigned char>(0),
                           __ATOMIC_RELAXED);
+}
+
+// Stripes in rising order, shared out between a few threads: the game thread takes the low end first,
+// and a first write costs a trip to the hypervisor on a virtual machine, which threads make in parallel.
+void Touch(Warmer& warmer, std::uintptr_t begin, std::uintptr_t end) {
+    std::atomic<std::uintptr_t> next{begin};
+    auto work = [&next, end] {
+        for (std::uintptr_t stripe; (stripe = next.fetch_add(kStripeBytes)) < end;)
+            TouchStripe(stripe, std::min(stripe + kStripeBytes, end));
+    };
+    std::vector<std::thread> helpers;
+    const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 3);
+    for (int i = 1; i < count; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
     // The heap may shrink again now that nothing writes to it.
     mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
     warmer.working.store(false, std::memory_order_release);
