@@ -49,19 +49,28 @@ public:
         state_->finished.wait(lock, [this] { return state_->done; });
     }
 
-    // The result, moved out: once per job.
+    // The result, moved out: once per job (a default result when the job was dropped).
     R Take() {
         Wait();
-        R result = std::move(*state_->result);
+        R result = state_->result ? std::move(*state_->result) : R{};
         state_.reset();
         return result;
     }
 
-    // The work will not run if no worker has begun it; true when it was so stopped.
+    // The work will not run if no worker has begun it (copies waiting for it then see it done, with
+    // no result); true when it was so stopped. This handle lets go of the job either way.
     bool Drop() {
-        const bool stopped = state_ && !state_->claimed.exchange(true);
+        if (!state_) return false;
+        const bool stopped = !state_->claimed.exchange(true);
+        if (stopped) Finish(*state_);
         state_.reset();
         return stopped;
+    }
+
+    // Drops the work if no worker has begun it, else waits for it to end.
+    void DropOrWait() {
+        Job copy = *this;
+        if (!Drop() && copy.Valid()) copy.Wait();
     }
 
 private:
@@ -78,10 +87,17 @@ private:
     static void Run(State& state) {
         if (state.claimed.exchange(true)) return;
         R result = state.work();
-        state.work = nullptr;
         {
             std::lock_guard lock(state.guard);
             state.result.emplace(std::move(result));
+        }
+        Finish(state);
+    }
+
+    static void Finish(State& state) {
+        state.work = nullptr;
+        {
+            std::lock_guard lock(state.guard);
             state.done = true;
         }
         state.finished.notify_all();

@@ -20,7 +20,7 @@ Job<bool>& Preparation() {
 // after a loading still under way has ended.
 void ReleaseAtExit() {
     static bool registered = (Preparation(), std::atexit([] {
-                                  if (Preparation().Valid()) Preparation().Wait();
+                                  Preparation().DropOrWait();
                                   FcFini();
                               }),
                               true);

@@ -217,7 +217,7 @@ bool Start() {
 void Stop() {
     TextState& state = GetText();
     // A lookup under way ends before fontconfig is released at exit.
-    if (state.prepared.Valid()) state.prepared.Wait();
+    state.prepared.DropOrWait();
     CloseFonts(state);
     if (state.started) TTF_Quit();
     state.started = false;
@@ -226,8 +226,7 @@ void Stop() {
 void ResetSettings() {
     TextState& state = GetText();
     CloseFonts(state);
-    if (state.prepared.Valid()) state.prepared.Wait();
-    state.prepared = {};
+    state.prepared.DropOrWait();
     state.settings = Settings{};
     state.fontFile.clear();
     state.fontBytes.reset();

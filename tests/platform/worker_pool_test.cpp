@@ -67,8 +67,12 @@ TEST(WorkerPool, ADroppedJobDoesNotRun) {
             ran.store(true);
             return 1;
         });
+        Job<int> copy = job;
         EXPECT_TRUE(job.Drop());
         EXPECT_FALSE(job.Valid());
+        // A copy still waiting for it is not left waiting: the job is over, with no result.
+        EXPECT_TRUE(copy.Ready());
+        EXPECT_EQ(copy.Take(), 0);
     }
     // The workers are free again and have gone through the queue.
     Job<int>::Start([] { return 0; }).Take();
