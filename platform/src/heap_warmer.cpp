@@ -33,6 +33,8 @@ constexpr int kKeptFreeBytes = 32 << 20;
 // The heap grows by at least this much at a time, so that a growth leaves room that Follow warms.
 constexpr int kGrowthBytes = 4 << 20;
 constexpr std::uintptr_t kStripeBytes = 1 << 20;
+// The most one warming writes: the block asked for and what was already free above it.
+constexpr std::uintptr_t kMaxWarmBytes = 64 << 20;
 
 struct Warmer {
     std::mutex guard;
@@ -137,9 +139,9 @@ std::size_t Warm(std::size_t bytes) {
     const auto start = reinterpret_cast<std::uintptr_t>(taken);
     std::free(taken);
     const std::uintptr_t end = HeapEnd();
-    // Only where the block came from the top of the program's break (glibc's own heap, grown for it);
-    // under another allocator, or where the heap could not grow, nothing is warmed.
-    if (!taken || start >= end || end - start < bytes || end - start > bytes + 2 * kGrowthBytes) {
+    // Only where the block lay in the free top of the program's break (glibc's own heap); under another
+    // allocator, or where the heap could not grow, nothing is warmed.
+    if (!taken || start >= end || end - start < bytes || end - start > kMaxWarmBytes) {
         mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
         return 0;
     }

@@ -24,7 +24,8 @@ constexpr std::size_t kPictureBytes = 640 * 480 * 4;
 constexpr long kPicturePages = kPictureBytes / 4096;
 
 TEST(HeapWarmer, SurfacesMadeAfterWarmingFaultNoPages) {
-    if (Platform::HeapWarmer::Warm(std::size_t{16} << 20) == 0) GTEST_SKIP() << "not glibc's heap";
+    // Larger than anything freed before, so that it comes from the top.
+    if (Platform::HeapWarmer::Warm(std::size_t{24} << 20) == 0) GTEST_SKIP() << "not glibc's heap";
     Platform::HeapWarmer::Wait();
     const long before = ThreadFaults();
     std::vector<SDL_Surface*> surfaces;
