@@ -21,6 +21,8 @@ std::counting_semaphore<>& Workers() {
 DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, int64_t maxFrames) {
     constexpr int kBlockFrames = 4096;
     DecodedSamples out;
+    // libvorbisfile's open first, so that its length sizes the buffer; a failure shows at the Read.
+    decoder.Start();
     // The stated length only sizes the first allocation; a damaged header cannot make it huge. Room
     // for one block more, so the last read does not move everything.
     const int64_t expected = std::clamp<int64_t>(decoder.TotalFrames(), 0, maxFrames);
@@ -49,6 +51,7 @@ DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, i
         static_cast<size_t>(kBlockFrames) * 2 + out.samples.size() / 8)
         out.samples.shrink_to_fit();
     out.frames = frames;
+    out.rate = decoder.Rate();
     return out;
 }
 

@@ -1,0 +1,38 @@
+// What a load learns of an Ogg Vorbis file from its first and last pages, without libvorbisfile: the
+// first page's identification header (the rate, and whether libvorbisfile would take the stream at
+// all) and the last page's granule position (the length). libvorbisfile's own open, which parses the
+// codebooks and bisects the file, is left to the thread that decodes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct OggFacts {
+    int rate = 0;
+    int channels = 0;
+    // As ov_pcm_total reports it for a single-stream file that starts at granule 0; 0 when the end
+    // cannot tell (a chained or cut file: the decoding finds the real length).
+    int64_t totalFrames = 0;
+    uint32_t serial = 0;
+};
+
+namespace OggProbe {
+
+// The largest an Ogg page can be: its header, 255 lacing values and 255 segments of 255 bytes.
+inline constexpr size_t kMaxPageBytes = 27 + 255 + 255 * 255;
+
+enum class HeadResult { Ok, NeedMore, NotVorbis, Unsupported };
+
+// The file's first bytes: the identification page, and the next header's first bytes. NeedMore when
+// head is too short to tell (the file holds more).
+HeadResult ParseHead(const uint8_t* head, size_t size, OggFacts& facts);
+// The length from the last whole page of the stream found in the file's last bytes (0 if none).
+int64_t ParseTail(const uint8_t* tail, size_t size, uint32_t serial);
+
+// Both from an open file, which is left at an unspecified position. False with the reason when it is
+// not an Ogg Vorbis stream libvorbisfile would open, or its rate is out of range.
+bool Probe(std::FILE* file, OggFacts& facts, std::string& reason);
+
+} // namespace OggProbe
