@@ -6,15 +6,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace OggProbe {
 namespace {
 
 constexpr size_t kPageHeaderBytes = 27;
 // One read at each end covers the usual file: a 58-byte first page and the next header's start, and
-// a last page of at most kMaxPageBytes.
+// a last page of a few kilobytes. The wider tail holds any whole last page.
 constexpr size_t kHeadBytes = 4096;
+constexpr size_t kShortTailBytes = 16384;
 constexpr size_t kTailBytes = 65536;
 static_assert(kTailBytes >= kMaxPageBytes);
 
@@ -156,7 +157,7 @@ int64_t ParseTail(const uint8_t* tail, size_t size, uint32_t serial) {
         if (tail[at] != 'O' || ReadPage(tail + at, size - at, page) != PageState::Whole) continue;
         return page.serial == serial && page.granule > 0 ? page.granule : 0;
     }
-    return 0;
+    return -1;
 }
 
 bool Probe(std::FILE* file, OggFacts& facts, std::string& reason) {
@@ -165,36 +166,38 @@ bool Probe(std::FILE* file, OggFacts& facts, std::string& reason) {
     struct stat info {};
     if (fd < 0 || fstat(fd, &info) != 0 || info.st_size <= 0) return false;
     const auto fileBytes = static_cast<size_t>(info.st_size);
-    const auto readAt = [fd](std::vector<uint8_t>& buffer, off_t offset) {
+    // Left uninitialised: only what was read is looked at.
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[std::max(kTailBytes, kHeadBytes)]);
+    const auto readAt = [fd](uint8_t* into, size_t bytes, off_t offset) {
         size_t done = 0;
-        while (done < buffer.size()) {
-            const ssize_t got =
-                pread(fd, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
+        while (done < bytes) {
+            const ssize_t got = pread(fd, into + done, bytes - done, offset + static_cast<off_t>(done));
             if (got <= 0) break;
             done += static_cast<size_t>(got);
         }
-        buffer.resize(done);
+        return done;
     };
 
-    std::vector<uint8_t> head(std::min(fileBytes, kHeadBytes));
-    readAt(head, 0);
-    HeadResult result = ParseHead(head.data(), head.size(), facts);
-    if (result == HeadResult::NeedMore && head.size() < fileBytes) {
+    size_t headBytes = readAt(buffer.get(), std::min(fileBytes, kHeadBytes), 0);
+    HeadResult result = ParseHead(buffer.get(), headBytes, facts);
+    if (result == HeadResult::NeedMore && headBytes < fileBytes) {
         // A first page far larger than usual: up to two whole pages.
-        head.resize(std::min(fileBytes, 2 * kMaxPageBytes));
-        readAt(head, 0);
-        result = ParseHead(head.data(), head.size(), facts);
+        std::unique_ptr<uint8_t[]> head(new uint8_t[std::min(fileBytes, 2 * kMaxPageBytes)]);
+        headBytes = readAt(head.get(), std::min(fileBytes, 2 * kMaxPageBytes), 0);
+        result = ParseHead(head.get(), headBytes, facts);
     }
     if (result == HeadResult::Unsupported) reason = "unsupported Ogg Vorbis format";
     if (result != HeadResult::Ok) return false;
 
-    if (fileBytes <= head.size()) {
-        facts.totalFrames = ParseTail(head.data(), head.size(), facts.serial);
-    } else {
-        std::vector<uint8_t> tail(std::min(fileBytes, kTailBytes));
-        readAt(tail, static_cast<off_t>(fileBytes - tail.size()));
-        facts.totalFrames = ParseTail(tail.data(), tail.size(), facts.serial);
+    // A small window first; a wider one only when no whole page ends in it.
+    int64_t total = -1;
+    for (const size_t window : {kShortTailBytes, kTailBytes}) {
+        const size_t bytes = std::min(fileBytes, window);
+        const size_t got = readAt(buffer.get(), bytes, static_cast<off_t>(fileBytes - bytes));
+        total = ParseTail(buffer.get(), got, facts.serial);
+        if (total >= 0 || bytes == fileBytes) break;
     }
+    facts.totalFrames = total > 0 ? total : 0;
     return true;
 }
 

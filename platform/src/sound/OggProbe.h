@@ -28,7 +28,8 @@ enum class HeadResult { Ok, NeedMore, NotVorbis, Unsupported };
 // The file's first bytes: the identification page, and the next header's first bytes. NeedMore when
 // head is too short to tell (the file holds more).
 HeadResult ParseHead(const uint8_t* head, size_t size, OggFacts& facts);
-// The length from the last whole page of the stream found in the file's last bytes (0 if none).
+// The length from the last whole page in the file's last bytes: 0 when that page is of another stream
+// or states no position, -1 when no whole page is there.
 int64_t ParseTail(const uint8_t* tail, size_t size, uint32_t serial);
 
 // Both from an open file, which is left at an unspecified position. False with the reason when it is
