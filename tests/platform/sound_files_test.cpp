@@ -132,6 +132,8 @@ struct ProbeCase {
     int rate;
     int channels;
     int frames;
+    // Added to every audio page's position.
+    int64_t granuleOffset = 0;
 };
 
 class SoundOggProbeTest : public SoundTest, public ::testing::WithParamInterface<ProbeCase> {};
@@ -140,6 +142,12 @@ TEST_P(SoundOggProbeTest, RateAndLengthAgreeWithLibvorbisfile) {
     const ProbeCase& c = GetParam();
     const std::string path = dir.File("probe.ogg");
     ASSERT_TRUE(WriteOgg(path, c.rate, c.channels, SoundFixtures::Sine(c.rate, c.channels, 330, c.frames)));
+    if (c.granuleOffset != 0) {
+        ASSERT_TRUE(WriteBytes(
+            path, SoundFixtures::OggWithGranuleOffset(SoundFixtures::ReadBytes(path), c.granuleOffset)));
+        // The length is counted from the first audio page's position, not from 0.
+        EXPECT_NEAR(OpenWithLibvorbisfile(path).total, c.frames, 2048);
+    }
     ExpectProbeAgrees(path);
 }
 
@@ -149,10 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{"Stereo44100", 44100, 2, 44100 * 3 + 17},
                       ProbeCase{"Stereo48000", 48000, 2, 1000},
                       ProbeCase{"SixChannels32000", 32000, 6, 20000},
-                      ProbeCase{"Stereo96000", 96000, 2, 96000}, ProbeCase{"OneFrame", 44100, 2, 1}),
+                      ProbeCase{"Stereo96000", 96000, 2, 96000}, ProbeCase{"OneFrame", 44100, 2, 1},
+                      ProbeCase{"StartsLate", 44100, 2, 30000, 1000000},
+                      ProbeCase{"MonoStartsLate", 22050, 1, 9000, 123457}),
     [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
 
-// The game's own music and effects, and a long file whose last page lies far past the first read.
+// The game's own music and effects.
 TEST_F(SoundTest, ProbeAgreesWithLibvorbisfileOnTheGameFiles) {
     const std::filesystem::path music = std::filesystem::path(EXB_TEST_DATA_DIR) / "music";
     if (!std::filesystem::is_directory(music)) GTEST_SKIP() << "no game data at " << music;

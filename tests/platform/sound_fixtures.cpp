@@ -240,6 +240,27 @@ std::string OggDamagedSetup(const std::string& ogg) {
     return OggWithPageByte(ogg, 1, setup + 8, 'X');
 }
 
+std::string OggWithGranuleOffset(const std::string& ogg, int64_t offset) {
+    std::string out = ogg;
+    for (int page = 0;; ++page) {
+        const size_t at = OggPageStart(out, page);
+        if (at == std::string::npos) break;
+        auto* bytes = reinterpret_cast<unsigned char*>(out.data()) + at;
+        ogg_page view{bytes, 27 + bytes[26], nullptr, 0};
+        for (int s = 0; s < bytes[26]; ++s)
+            view.body_len += bytes[27 + s];
+        view.body = bytes + view.header_len;
+        if (view.body + view.body_len > reinterpret_cast<unsigned char*>(out.data()) + out.size()) break;
+        const int64_t granule = ogg_page_granulepos(&view);
+        if (granule <= 0) continue;
+        const auto moved = static_cast<uint64_t>(granule + offset);
+        for (int i = 0; i < 8; ++i)
+            bytes[6 + i] = static_cast<unsigned char>(moved >> (8 * i));
+        ogg_page_checksum_set(&view);
+    }
+    return out;
+}
+
 bool WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;

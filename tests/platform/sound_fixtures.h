@@ -39,6 +39,9 @@ size_t OggPageStart(const std::string& ogg, int page);
 // The setup header's first codebook made unreadable (its sync pattern), its page still well formed:
 // libvorbisfile cannot open the file, though its first page is sound.
 std::string OggDamagedSetup(const std::string& ogg);
+// Every audio page's position moved on by offset (checksums made right), as in a file cut from a
+// longer stream: libvorbisfile counts the length from the first audio page's position.
+std::string OggWithGranuleOffset(const std::string& ogg, int64_t offset);
 bool WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 

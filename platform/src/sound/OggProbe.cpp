@@ -1,5 +1,7 @@
 #include "OggProbe.h"
 
+#include "VorbisSetup.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,14 +9,16 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace OggProbe {
 namespace {
 
 constexpr size_t kPageHeaderBytes = 27;
-// One read at each end covers the usual file: a 58-byte first page and the next header's start, and
-// a last page of a few kilobytes. The wider tail holds any whole last page.
-constexpr size_t kHeadBytes = 4096;
+// One read at each end covers the usual file: the header pages and the first audio page, and a last
+// page of a few kilobytes. The wider tail holds any whole last page.
+constexpr size_t kHeadBytes = 16384;
+constexpr size_t kWideHeadBytes = 4 * kMaxPageBytes;
 constexpr size_t kShortTailBytes = 16384;
 constexpr size_t kTailBytes = 65536;
 static_assert(kTailBytes >= kMaxPageBytes);
@@ -103,6 +107,8 @@ HeadResult ParseIdentification(const uint8_t* packet, OggFacts& facts) {
     if (rate > 384000) return HeadResult::Unsupported;
     facts.channels = channels;
     facts.rate = static_cast<int>(rate);
+    facts.blockSize[0] = 1 << shortBlock;
+    facts.blockSize[1] = 1 << longBlock;
     return HeadResult::Ok;
 }
 
@@ -149,6 +155,64 @@ HeadResult ParseHead(const uint8_t* head, size_t size, OggFacts& facts) {
     return IsHeaderPacket(next, 3) ? HeadResult::Ok : HeadResult::NotVorbis;
 }
 
+int64_t ParseStartOffset(const uint8_t* head, size_t size, const OggFacts& facts) {
+    // The packets of the stream page by page, as libogg hands them out: the three headers, then the
+    // audio packets up to the first page after the headers that states a position.
+    std::vector<uint8_t> packet;
+    int packets = 0;
+    VorbisModes modes;
+    int modeBits = 0;
+    int64_t accumulated = 0;
+    int lastBlock = -1;
+    for (size_t at = 0;;) {
+        Page page;
+        const PageState state = ReadPage(head + at, size - at, page);
+        if (state == PageState::Short) return -1;
+        if (state == PageState::Invalid) return 0;
+        at += page.bytes;
+        if (page.serial != facts.serial) continue;
+        const bool afterHeaders = packets >= 3;
+        int segment = 0;
+        if ((page.type & kContinued) == 0) {
+            packet.clear();
+        } else if (packet.empty()) {
+            // The rest of a packet whose start was lost is skipped.
+            while (segment < page.segments && page.lacing[segment] == 255)
+                ++segment;
+            ++segment;
+        }
+        const uint8_t* body = page.body;
+        for (int i = 0; i < segment && i < page.segments; ++i)
+            body += page.lacing[i];
+        for (; segment < page.segments; ++segment) {
+            packet.insert(packet.end(), body, body + page.lacing[segment]);
+            body += page.lacing[segment];
+            if (page.lacing[segment] == 255) continue;
+            const int index = packets++;
+            if (index == 2) {
+                if (!ReadVorbisModes(packet.data(), packet.size(), facts.channels, modes)) return 0;
+                modeBits = VorbisModeBits(modes.count);
+            } else if (index > 2 && !packet.empty() && (packet[0] & 1) == 0) {
+                // An audio packet: its mode number follows the type bit.
+                const size_t bits = packet.size() * 8;
+                int mode = -1;
+                if (static_cast<size_t>(1 + modeBits) <= bits) {
+                    mode = 0;
+                    for (int b = 0; b < modeBits; ++b)
+                        mode |= (packet[(1 + b) >> 3] >> ((1 + b) & 7) & 1) << b;
+                }
+                if (mode >= 0 && mode < modes.count) {
+                    const int block = facts.blockSize[modes.longBlock[mode] ? 1 : 0];
+                    if (lastBlock != -1) accumulated += (lastBlock + block) >> 2;
+                    lastBlock = block;
+                }
+            }
+            packet.clear();
+        }
+        if (afterHeaders && page.granule != -1) return std::max<int64_t>(page.granule - accumulated, 0);
+    }
+}
+
 int64_t ParseTail(const uint8_t* tail, size_t size, uint32_t serial) {
     // The last whole page in the window, as libvorbisfile finds it; only its checksum is computed. A
     // page of another stream there means a chained file, whose length the decoding finds.
@@ -179,25 +243,37 @@ bool Probe(std::FILE* file, OggFacts& facts, std::string& reason) {
     };
 
     size_t headBytes = readAt(buffer.get(), std::min(fileBytes, kHeadBytes), 0);
-    HeadResult result = ParseHead(buffer.get(), headBytes, facts);
-    if (result == HeadResult::NeedMore && headBytes < fileBytes) {
-        // A first page far larger than usual: up to two whole pages.
-        std::unique_ptr<uint8_t[]> head(new uint8_t[std::min(fileBytes, 2 * kMaxPageBytes)]);
-        headBytes = readAt(head.get(), std::min(fileBytes, 2 * kMaxPageBytes), 0);
-        result = ParseHead(head.get(), headBytes, facts);
+    const uint8_t* head = buffer.get();
+    HeadResult result = ParseHead(head, headBytes, facts);
+    int64_t offset = result == HeadResult::Ok ? ParseStartOffset(head, headBytes, facts) : 0;
+    std::unique_ptr<uint8_t[]> wide;
+    if ((result == HeadResult::NeedMore || offset < 0) && headBytes < fileBytes) {
+        // Headers far larger than usual.
+        const size_t bytes = std::min(fileBytes, kWideHeadBytes);
+        wide.reset(new uint8_t[bytes]);
+        head = wide.get();
+        headBytes = readAt(wide.get(), bytes, 0);
+        result = ParseHead(head, headBytes, facts);
+        offset = result == HeadResult::Ok ? ParseStartOffset(head, headBytes, facts) : 0;
     }
     if (result == HeadResult::Unsupported) reason = "unsupported Ogg Vorbis format";
     if (result != HeadResult::Ok) return false;
+    // Past what the first pages show, the start is taken as 0 until the decoder opens.
+    if (offset < 0) offset = 0;
 
-    // A small window first; a wider one only when no whole page ends in it.
-    int64_t total = -1;
-    for (const size_t window : {kShortTailBytes, kTailBytes}) {
-        const size_t bytes = std::min(fileBytes, window);
-        const size_t got = readAt(buffer.get(), bytes, static_cast<off_t>(fileBytes - bytes));
-        total = ParseTail(buffer.get(), got, facts.serial);
-        if (total >= 0 || bytes == fileBytes) break;
+    int64_t last = -1;
+    if (headBytes == fileBytes) {
+        last = ParseTail(head, headBytes, facts.serial);
+    } else {
+        // A small window first; a wider one only when no whole page ends in it.
+        for (const size_t window : {kShortTailBytes, kTailBytes}) {
+            const size_t bytes = std::min(fileBytes, window);
+            const size_t got = readAt(buffer.get(), bytes, static_cast<off_t>(fileBytes - bytes));
+            last = ParseTail(buffer.get(), got, facts.serial);
+            if (last >= 0 || bytes == fileBytes) break;
+        }
     }
-    facts.totalFrames = total > 0 ? total : 0;
+    facts.totalFrames = last > 0 ? std::max<int64_t>(last - offset, 0) : 0;
     return true;
 }
 
