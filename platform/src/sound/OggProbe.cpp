@@ -26,16 +26,33 @@ static_assert(kTailBytes >= kMaxPageBytes);
 constexpr uint8_t kContinued = 0x01;
 constexpr uint8_t kFirstPage = 0x02;
 
-constexpr std::array<uint32_t, 256> kCrcTable = [] {
-    std::array<uint32_t, 256> table{};
+// The page checksum's table, and three more that each stand for one more zero byte after it, so that
+// four bytes are taken at a time.
+constexpr std::array<std::array<uint32_t, 256>, 4> kCrcTables = [] {
+    std::array<std::array<uint32_t, 256>, 4> tables{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t r = i << 24;
         for (int bit = 0; bit < 8; ++bit)
             r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
-        table[i] = r;
+        tables[0][i] = r;
     }
-    return table;
+    for (int k = 1; k < 4; ++k) {
+        for (uint32_t i = 0; i < 256; ++i)
+            tables[k][i] = (tables[k - 1][i] << 8) ^ tables[0][tables[k - 1][i] >> 24];
+    }
+    return tables;
 }();
+
+uint32_t Crc(uint32_t crc, const uint8_t* data, size_t size) {
+    const auto& t = kCrcTables;
+    for (; size >= 4; data += 4, size -= 4) {
+        crc ^= static_cast<uint32_t>(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3];
+        crc = t[3][crc >> 24] ^ t[2][(crc >> 16) & 0xff] ^ t[1][(crc >> 8) & 0xff] ^ t[0][crc & 0xff];
+    }
+    for (; size > 0; ++data, --size)
+        crc = (crc << 8) ^ t[0][((crc >> 24) ^ *data) & 0xff];
+    return crc;
+}
 
 uint32_t Le32(const uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -82,11 +99,11 @@ PageState ReadPage(const uint8_t* data, size_t size, Page& page) {
     const PageState header = ReadPageHeader(data, size, page);
     if (header != PageState::Whole) return header;
     if (size < page.bytes) return PageState::Short;
-    uint32_t crc = 0;
-    for (size_t i = 0; i < page.bytes; ++i) {
-        const uint8_t byte = (i >= 22 && i < 26) ? 0 : data[i];
-        crc = (crc << 8) ^ kCrcTable[((crc >> 24) ^ byte) & 0xff];
-    }
+    // The checksum is taken with its own field as zeros.
+    static constexpr uint8_t kZeros[4] = {};
+    uint32_t crc = Crc(0, data, 22);
+    crc = Crc(crc, kZeros, 4);
+    crc = Crc(crc, data + 26, page.bytes - 26);
     return crc == Le32(data + 22) ? PageState::Whole : PageState::Invalid;
 }
 

@@ -11,17 +11,28 @@ class BitReader {
 public:
     BitReader(const uint8_t* data, size_t bytes) : data_(data), bits_(bytes * 8) {}
 
+    // Up to 32 bits.
     uint32_t Read(int count) {
-        uint32_t value = 0;
         if (count == 0) return 0;
         if (position_ + static_cast<size_t>(count) > bits_) {
             failed_ = true;
             position_ = bits_;
             return 0;
         }
-        for (int i = 0; i < count; ++i, ++position_) {
-            if (data_[position_ >> 3] >> (position_ & 7) & 1) value |= uint32_t{1} << i;
+        // The eight bytes from the first one holding a wanted bit (fewer at the end of the packet).
+        const size_t first = position_ >> 3;
+        uint64_t window = 0;
+        if (first + 8 <= (bits_ >> 3)) {
+            std::memcpy(&window, data_ + first, 8);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            window = __builtin_bswap64(window);
+#endif
+        } else {
+            for (size_t i = 0; first + i < (bits_ >> 3); ++i)
+                window |= uint64_t{data_[first + i]} << (8 * i);
         }
+        const auto value = static_cast<uint32_t>((window >> (position_ & 7)) & ((uint64_t{1} << count) - 1));
+        position_ += static_cast<size_t>(count);
         return value;
     }
     void Skip(uint64_t count) {
@@ -32,7 +43,21 @@ public:
         }
         position_ += count;
     }
-    bool Failed() const { return failed_; }
+    // A sparse codebook's lengths: per entry a flag, and five bits more when it is set.
+    void SkipSparseLengths(uint32_t entries) {
+        size_t position = position_;
+        uint32_t entry = 0;
+        for (; entry < entries && position < bits_; ++entry)
+            position += 1 + 5 * (data_[position >> 3] >> (position & 7) & 1);
+        if (entry < entries || position > bits_) {
+            failed_ = true;
+            position = bits_;
+        }
+        position_ = position;
+    }
+    bool Failed() const {
+        return failed_;
+    }
 
 private:
     const uint8_t* data_;
@@ -81,9 +106,10 @@ bool SkipCodebook(BitReader& in) {
             if (entry > entries) return false;
         }
     } else {
-        const bool sparse = in.Read(1);
-        for (uint32_t entry = 0; entry < entries && !in.Failed(); ++entry) {
-            if (!sparse || in.Read(1)) in.Read(5);
+        if (in.Read(1)) {
+            in.SkipSparseLengths(entries);
+        } else {
+            in.Skip(uint64_t{entries} * 5);
         }
     }
     const uint32_t lookup = in.Read(4);
