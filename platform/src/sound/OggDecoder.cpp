@@ -40,9 +40,14 @@ OggDecoder::~OggDecoder() {
 }
 
 std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, std::string& reason) {
+    std::FILE* file = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
+    if (!file) return nullptr;
+    return Open(file, reason);
+}
+
+std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file, std::string& reason) {
     std::unique_ptr<OggDecoder> decoder(new OggDecoder());
-    decoder->file_ = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
-    if (!decoder->file_) return nullptr;
+    decoder->file_ = file;
     OggFacts facts;
     if (!OggProbe::Probe(decoder->file_, facts, reason)) return nullptr;
     decoder->rate_ = facts.rate;

@@ -19,6 +19,8 @@ public:
     // On failure returns null and says why in `reason`. libvorbisfile's own open, the costly part,
     // waits for the first Read or Seek (or Start), on the thread that decodes.
     static std::unique_ptr<OggDecoder> Open(const std::string& path, std::string& reason);
+    // The same on a file opened to read; the decoder closes it, also on failure.
+    static std::unique_ptr<OggDecoder> Open(std::FILE* file, std::string& reason);
 
     // libvorbisfile's open, once; false when the headers past the first page are damaged (every Read
     // then fails). The rate and length become libvorbisfile's.
