@@ -470,6 +470,42 @@ TEST_F(SoundTest, OggEffectsDecodedInTheBackgroundKeepHandlesTraceAndSamples) {
     }
 }
 
+// Music played at once after its load, before the opening decoded on the worker may be in: the game
+// thread does not wait for it; the play counts as playing, starts from the first frame when the opening
+// comes, keeps its looping, and a stop that comes first holds.
+TEST_F(SoundTest, StreamPlayedRightAfterLoadStartsWithItsOpeningOrStaysStopped) {
+    const std::string path = dir.File("music.ogg");
+    ASSERT_TRUE(WriteOgg(path, 44100, 2, SoundFixtures::Sine(44100, 2, 440, 20000, 0.4)));
+    const std::vector<int16_t> decoded = SoundFixtures::DecodeOggStereo(path);
+    ASSERT_EQ(decoded.size(), 20000u * 2);
+    SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
+    for (int round = 0; round < 5; ++round) {
+        const int music = LoadSoundMem(path.c_str());
+        ASSERT_GT(music, 0);
+        ASSERT_EQ(PlaySoundMem(music, DX_PLAYTYPE_LOOP, 1), 0);
+        // Not from the top: the waiting play stays as it is.
+        ASSERT_EQ(PlaySoundMem(music, DX_PLAYTYPE_BACK, 0), 0);
+        EXPECT_EQ(CheckSoundMem(music), 1);
+        // Past the end: looped, the file's first frames come again.
+        const std::vector<int16_t> out = Pull(25000);
+        EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), out.begin())) << round;
+        EXPECT_TRUE(std::equal(decoded.begin(), decoded.begin() + 5000 * 2, out.begin() + 20000 * 2))
+            << round;
+        EXPECT_EQ(CheckSoundMem(music), 1);
+
+        const int stopped = LoadSoundMem(path.c_str());
+        ASSERT_EQ(PlaySoundMem(stopped, DX_PLAYTYPE_LOOP, 1), 0);
+        ASSERT_EQ(StopSoundMem(stopped), 0);
+        EXPECT_EQ(CheckSoundMem(stopped), 0);
+        StopSoundMem(music);
+        const std::vector<int16_t> silence = Pull(4096);
+        EXPECT_EQ(*std::max_element(silence.begin(), silence.end()), 0) << round;
+        EXPECT_EQ(CheckSoundMem(stopped), 0);
+        DeleteSoundMem(music);
+        DeleteSoundMem(stopped);
+    }
+}
+
 // The real path: the dummy device's callback and the streaming thread run while the game thread plays.
 TEST(SoundDeviceTest, StreamsOnTheDummyDeviceAndShutsDownCleanly) {
     SoundFixtures::TempDir dir;

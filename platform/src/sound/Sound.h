@@ -85,6 +85,12 @@ struct Sound {
 
     int voiceCount = 1;
     Voice voices[kMaxVoices];
+    // Streamed sounds: a play that came while the opening was still decoding at load starts when it
+    // is in (CheckSoundMem counts it as playing meanwhile). Plays and stops count up the generation,
+    // so that one that came later wins.
+    bool streamPending = false;
+    bool streamPendingLoop = false;
+    uint64_t streamGeneration = 0;
     int volume = 255;
     int pan = 0;
     int64_t loopStart = 0;
