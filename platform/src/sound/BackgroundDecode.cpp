@@ -21,11 +21,12 @@ std::counting_semaphore<>& Workers() {
 DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, int64_t maxFrames) {
     constexpr int kBlockFrames = 4096;
     DecodedSamples out;
-    // libvorbisfile's open first, so that its length sizes the buffer; a failure shows at the Read.
-    decoder.Start();
+    // libvorbisfile's open first, so that its length sizes the buffer; a failure shows at the Read,
+    // and then nothing is set aside for the length the first and last pages claimed.
+    const bool started = decoder.Start();
     // The stated length only sizes the first allocation; a damaged header cannot make it huge. Room
     // for one block more, so the last read does not move everything.
-    const int64_t expected = std::clamp<int64_t>(decoder.TotalFrames(), 0, maxFrames);
+    const int64_t expected = started ? std::clamp<int64_t>(decoder.TotalFrames(), 0, maxFrames) : 0;
     out.samples.reserve(static_cast<size_t>(expected + kBlockFrames) * 2);
     int64_t frames = 0;
     for (;;) {
