@@ -224,6 +224,23 @@ TEST_F(SoundLimits, AnOggLongerThanTheCapIsRefusedInMemoryButStreams) {
     EXPECT_EQ(err, "");
 }
 
+// The length is counted from the first audio page's position, as libvorbisfile counts it: a short
+// effect cut from a long stream, whose last position lies past the cap, is held in memory.
+TEST_F(SoundLimits, AnOggThatStartsLateIsMeasuredFromItsStart) {
+    const std::string path = dir.File("late.ogg");
+    ASSERT_TRUE(SoundFixtures::WriteOgg(path, 8000, 1, SoundFixtures::Sine(8000, 1, 400, 4000)));
+    ASSERT_TRUE(SoundFixtures::WriteBytes(
+        path, SoundFixtures::OggWithGranuleOffset(SoundFixtures::ReadBytes(path), kMaxMemoryFrames)));
+    testing::internal::CaptureStderr();
+    const int effect = LoadSoundMem(path.c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_GT(effect, 0) << err;
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(PlaySoundMem(effect, DX_PLAYTYPE_BACK, 1), 0);
+    const std::vector<int16_t> out = Pull(1000);
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 8000);
+}
+
 TEST_F(SoundLimits, AWavIsHeldInMemoryUpToTheCapAndNoFurther) {
     const std::string path = dir.File("long.wav");
     for (const int64_t frames : {kMaxMemoryFrames, kMaxMemoryFrames + 1}) {
