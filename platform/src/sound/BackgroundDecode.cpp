@@ -58,12 +58,14 @@ DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, i
 
 BackgroundDecode::BackgroundDecode(std::unique_ptr<OggDecoder> decoder, std::string path)
     : path_(std::move(path)) {
-    result_ = std::async(std::launch::async, [this, owned = std::move(decoder)] {
+    result_ = std::async(std::launch::async, [this, owned = std::move(decoder)]() mutable {
         // A dropped sound does not wait for its turn behind other decodes.
         while (!Workers().try_acquire_for(std::chrono::milliseconds(5))) {
             if (cancel_.load(std::memory_order_relaxed)) return DecodedSamples{};
         }
         DecodedSamples samples = DecodeAll(*owned, &cancel_);
+        // Closed here: the thread taking the samples (under the mixer's lock) does not free the decoder.
+        owned.reset();
         Workers().release();
         return samples;
     });
