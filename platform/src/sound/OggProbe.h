@@ -1,7 +1,8 @@
 // What a load learns of an Ogg Vorbis file from its first and last pages, without libvorbisfile: the
 // first page's identification header (the rate, and whether libvorbisfile would take the stream at
-// all) and the last page's granule position (the length). libvorbisfile's own open, which parses the
-// codebooks and bisects the file, is left to the thread that decodes.
+// all) and the length, from the last page's granule position less the first audio page's. The headers'
+// other checks, the codebooks' decoding tables and libvorbisfile's search of the file are left to the
+// thread that decodes.
 #pragma once
 
 #include <cstddef>
@@ -35,12 +36,12 @@ HeadResult ParseHead(const uint8_t* head, size_t size, OggFacts& facts);
 // -1 when head is too short to tell; 0 when the setup header cannot be read (the decoder's open will
 // fail on it).
 int64_t ParseStartOffset(const uint8_t* head, size_t size, const OggFacts& facts);
-// The length from the last whole page in the file's last bytes: 0 when that page is of another stream
-// or states no position, -1 when no whole page is there.
+// The granule position of the last whole page in the file's last bytes: 0 when that page is of another
+// stream or states no position, -1 when no whole page is there.
 int64_t ParseTail(const uint8_t* tail, size_t size, uint32_t serial);
 
-// Both from an open file, which is left at an unspecified position. False with the reason when it is
-// not an Ogg Vorbis stream libvorbisfile would open, or its rate is out of range.
+// All of it from an open file, read without moving its position. False with the reason when the first
+// page is not one libvorbisfile would open, or the rate is out of range.
 bool Probe(std::FILE* file, OggFacts& facts, std::string& reason);
 
 } // namespace OggProbe
