@@ -224,6 +224,23 @@ TEST_F(SoundLimits, AnOggLongerThanTheCapIsRefusedInMemoryButStreams) {
     EXPECT_EQ(err, "");
 }
 
+// The length is counted from the first audio page's position, as libvorbisfile counts it: a short
+// effect cut from a long stream, whose last position lies past the cap, is held in memory.
+TEST_F(SoundLimits, AnOggThatStartsLateIsMeasuredFromItsStart) {
+    const std::string path = dir.File("late.ogg");
+    ASSERT_TRUE(SoundFixtures::WriteOgg(path, 8000, 1, SoundFixtures::Sine(8000, 1, 400, 4000)));
+    ASSERT_TRUE(SoundFixtures::WriteBytes(
+        path, SoundFixtures::OggWithGranuleOffset(SoundFixtures::ReadBytes(path), kMaxMemoryFrames)));
+    testing::internal::CaptureStderr();
+    const int effect = LoadSoundMem(path.c_str());
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_GT(effect, 0) << err;
+    EXPECT_EQ(err, "");
+    ASSERT_EQ(PlaySoundMem(effect, DX_PLAYTYPE_BACK, 1), 0);
+    const std::vector<int16_t> out = Pull(1000);
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 8000);
+}
+
 TEST_F(SoundLimits, AWavIsHeldInMemoryUpToTheCapAndNoFurther) {
     const std::string path = dir.File("long.wav");
     for (const int64_t frames : {kMaxMemoryFrames, kMaxMemoryFrames + 1}) {
@@ -335,6 +352,42 @@ TEST_F(SoundLimits, StreamDamagedPastItsHeadersIsNamedOnceAndSilent) {
         }
         EXPECT_EQ(CountLines(err), 1) << err;
         EXPECT_NE(err.find(playAtOnce ? "played music.ogg" : "idle music.ogg"), std::string::npos) << err;
+    }
+}
+
+// Headers damaged after the first page are found on the worker that opens the decoder: the sound
+// loads at once, plays (the play is taken, never waited for on the game thread), stays silent, and
+// the file is named once, in memory and streamed alike.
+TEST_F(SoundLimits, SetupHeaderDamagedLoadsPlaysSilentAndIsNamedOnce) {
+    const std::string good = dir.File("tone.ogg");
+    ASSERT_TRUE(SoundFixtures::WriteOgg(good, 44100, 2, SoundFixtures::Sine(44100, 2, 440, 44100)));
+    const std::string damaged = SoundFixtures::OggDamagedSetup(SoundFixtures::ReadBytes(good));
+    ASSERT_NE(damaged, SoundFixtures::ReadBytes(good));
+    for (const int type : {DX_SOUNDDATATYPE_MEMNOPRESS, DX_SOUNDDATATYPE_FILE}) {
+        SetCreateSoundDataType(type);
+        const std::string name = type == DX_SOUNDDATATYPE_FILE ? "damaged music.ogg" : "damaged effect.ogg";
+        const std::string path = dir.File(name);
+        ASSERT_TRUE(SoundFixtures::WriteBytes(path, damaged));
+        testing::internal::CaptureStderr();
+        const int handle = LoadSoundMem(path.c_str());
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_GT(handle, 0) << type << ": " << err;
+        EXPECT_EQ(err, "") << "nothing is wrong with its first page";
+        testing::internal::CaptureStderr();
+        if (type == DX_SOUNDDATATYPE_MEMNOPRESS) {
+            EXPECT_EQ(PlaySoundMem(handle, DX_PLAYTYPE_BACK, 1), 0);
+        }
+        for (int i = 0; i < 3; ++i) {
+            PlaySoundMem(handle, DX_PLAYTYPE_LOOP, 1);
+            const std::vector<int16_t> out = Pull(4096);
+            EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0) << type;
+            EXPECT_EQ(*std::min_element(out.begin(), out.end()), 0) << type;
+        }
+        EXPECT_EQ(CheckSoundMem(handle), 0) << type;
+        err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(CountLines(err), 1) << err;
+        EXPECT_NE(err.find(name), std::string::npos) << err;
+        EXPECT_NE(err.find("damaged Ogg Vorbis data"), std::string::npos) << err;
     }
 }
 

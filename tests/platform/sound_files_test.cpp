@@ -2,9 +2,14 @@
 #include "sound_test_support.h"
 
 #include "PlatformAutomation.h"
+#include "sound/OggDecoder.h"
+#include "sound/OggProbe.h"
+
+#include <vorbis/vorbisfile.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -89,6 +94,126 @@ TEST_F(SoundTest, MonoOggIsHeardOnBothSidesAtItsOwnRate) {
     }
 }
 
+struct LibvorbisfileFacts {
+    long rate = -1;
+    int channels = -1;
+    int64_t total = -1;
+};
+
+LibvorbisfileFacts OpenWithLibvorbisfile(const std::string& path) {
+    LibvorbisfileFacts facts;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return facts;
+    facts.rate = ov_info(&vf, -1)->rate;
+    facts.channels = ov_info(&vf, -1)->channels;
+    facts.total = ov_pcm_total(&vf, -1);
+    ov_clear(&vf);
+    return facts;
+}
+
+// What the load reads from the first and last pages, against libvorbisfile's own open.
+void ExpectProbeAgrees(const std::string& path) {
+    const LibvorbisfileFacts expected = OpenWithLibvorbisfile(path);
+    ASSERT_GT(expected.rate, 0) << path;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr) << path;
+    OggFacts facts;
+    std::string reason;
+    const bool probed = OggProbe::Probe(file, facts, reason);
+    std::fclose(file);
+    ASSERT_TRUE(probed) << path << ": " << reason;
+    EXPECT_EQ(facts.rate, expected.rate) << path;
+    EXPECT_EQ(facts.channels, expected.channels) << path;
+    EXPECT_EQ(facts.totalFrames, expected.total) << path;
+}
+
+struct ProbeCase {
+    const char* name;
+    int rate;
+    int channels;
+    int frames;
+    // Added to every audio page's position.
+    int64_t granuleOffset = 0;
+};
+
+class SoundOggProbeTest : public SoundTest, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(SoundOggProbeTest, RateAndLengthAgreeWithLibvorbisfile) {
+    const ProbeCase& c = GetParam();
+    const std::string path = dir.File("probe.ogg");
+    ASSERT_TRUE(WriteOgg(path, c.rate, c.channels, SoundFixtures::Sine(c.rate, c.channels, 330, c.frames)));
+    if (c.granuleOffset != 0) {
+        ASSERT_TRUE(WriteBytes(
+            path, SoundFixtures::OggWithGranuleOffset(SoundFixtures::ReadBytes(path), c.granuleOffset)));
+        // The length is counted from the first audio page's position, not from 0.
+        EXPECT_NEAR(OpenWithLibvorbisfile(path).total, c.frames, 2048);
+    }
+    ExpectProbeAgrees(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundOggProbeTest,
+    ::testing::Values(ProbeCase{"Mono8000", 8000, 1, 12345}, ProbeCase{"Mono22050", 22050, 1, 5512},
+                      ProbeCase{"Stereo44100", 44100, 2, 44100 * 3 + 17},
+                      ProbeCase{"Stereo48000", 48000, 2, 1000},
+                      ProbeCase{"SixChannels32000", 32000, 6, 20000},
+                      ProbeCase{"Stereo96000", 96000, 2, 96000}, ProbeCase{"OneFrame", 44100, 2, 1},
+                      ProbeCase{"StartsLate", 44100, 2, 30000, 1000000},
+                      ProbeCase{"MonoStartsLate", 22050, 1, 9000, 123457}),
+    [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
+
+// The game's own music and effects.
+TEST_F(SoundTest, ProbeAgreesWithLibvorbisfileOnTheGameFiles) {
+    const std::filesystem::path music = std::filesystem::path(EXB_TEST_DATA_DIR) / "music";
+    if (!std::filesystem::is_directory(music)) GTEST_SKIP() << "no game data at " << music;
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(music)) {
+        if (entry.path().extension() != ".ogg") continue;
+        ExpectProbeAgrees(entry.path().string());
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+// The load's figures stand until the decoder opens on its worker; then the decoder's own count,
+// even if the file changed in between.
+TEST_F(SoundTest, DecoderTakesLibvorbisfilesRateAndLengthWhenItStarts) {
+    const std::string path = dir.File("changing.ogg");
+    ASSERT_TRUE(WriteOgg(path, 22050, 1, SoundFixtures::Sine(22050, 1, 441, 5000)));
+    std::string reason;
+    std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, reason);
+    ASSERT_TRUE(decoder) << reason;
+    EXPECT_EQ(decoder->Rate(), 22050);
+    EXPECT_EQ(decoder->TotalFrames(), 5000);
+    // Rewritten in place: the decoder's open file sees the new contents.
+    const std::string other = dir.File("other.ogg");
+    ASSERT_TRUE(WriteOgg(other, 32000, 2, SoundFixtures::Sine(32000, 2, 441, 7000)));
+    ASSERT_TRUE(WriteBytes(path, SoundFixtures::ReadBytes(other)));
+    ASSERT_TRUE(decoder->Start());
+    EXPECT_EQ(decoder->Rate(), 32000);
+    EXPECT_EQ(decoder->TotalFrames(), 7000);
+    std::vector<int16_t> out(8000 * 2);
+    EXPECT_EQ(decoder->Read(out.data(), 8000), 7000);
+
+    // Damaged past its first page: the open succeeds, the start and every read fail.
+    ASSERT_TRUE(WriteBytes(path, SoundFixtures::OggDamagedSetup(SoundFixtures::ReadBytes(other))));
+    decoder = OggDecoder::Open(path, reason);
+    ASSERT_TRUE(decoder) << reason;
+    EXPECT_EQ(decoder->Rate(), 32000);
+    EXPECT_FALSE(decoder->Start());
+    EXPECT_EQ(decoder->Read(out.data(), 100), -1);
+    EXPECT_FALSE(decoder->Seek(0));
+}
+
+// The identification header with some of its bytes replaced, its page's checksum made right.
+std::string OggPatch(const std::string& ogg, std::initializer_list<std::pair<int, int>> bytes) {
+    std::string out = ogg;
+    for (const auto& [offset, value] : bytes)
+        out = SoundFixtures::OggWithPageByte(out, 0, 28 + static_cast<size_t>(offset),
+                                             static_cast<char>(value));
+    return out;
+}
+
 struct BadFileCase {
     const char* name;
     // The file's contents; null: no file at all.
@@ -126,7 +251,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"OggMagicThenGarbage",
                     [](const std::string&) { return std::string("OggS") + std::string(4000, '\x5a'); }},
         BadFileCase{"WavMagicThenGarbage",
-                    [](const std::string&) { return std::string("RIFF") + std::string(100, '\x01'); }}),
+                    [](const std::string&) { return std::string("RIFF") + std::string(100, '\x01'); }},
+        BadFileCase{"CutInsideTheFirstPage", [](const std::string& ogg) { return ogg.substr(0, 40); }},
+        BadFileCase{"FirstPageChecksumWrong",
+                    [](const std::string& ogg) {
+                        std::string bytes = ogg;
+                        bytes[40] ^= 0x10;
+                        return bytes;
+                    }},
+        // The identification header starts at byte 28 of the first page: type, "vorbis", version (7),
+        // channels (11), rate (12), bit rates, block sizes (28), framing bit (29).
+        BadFileCase{"IdentificationVersion1",
+                    [](const std::string& ogg) {
+                        return OggPatch(ogg, {{7, 1}});
+                    }},
+        BadFileCase{"NoChannels",
+                    [](const std::string& ogg) {
+                        return OggPatch(ogg, {{11, 0}});
+                    }},
+        BadFileCase{"RateZero",
+                    [](const std::string& ogg) {
+                        return OggPatch(ogg, {{12, 0}, {13, 0}});
+                    }},
+        BadFileCase{"RateOverTheLimit",
+                    [](const std::string& ogg) {
+                        return OggPatch(ogg, {{12, 0x80}, {13, 0x1a}, {14, 0x06}});
+                    }},
+        BadFileCase{"LongBlockShorterThanShort",
+                    [](const std::string& ogg) {
+                        return OggPatch(ogg, {{28, 0x8b}});
+                    }},
+        BadFileCase{"NoFramingBit",
+                    [](const std::string& ogg) {
+                        return OggPatch(ogg, {{29, 0}});
+                    }},
+        BadFileCase{"CommentHeaderMissing",
+                    [](const std::string& ogg) {
+                        const size_t second = SoundFixtures::OggPageStart(ogg, 1);
+                        return SoundFixtures::OggWithPageByte(
+                            ogg, 1, 27 + static_cast<unsigned char>(ogg[second + 26]), 4);
+                    }}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, OggCutOffMidwayPlaysWhatItHas) {
@@ -303,6 +467,42 @@ TEST_F(SoundTest, OggEffectsDecodedInTheBackgroundKeepHandlesTraceAndSamples) {
         // A later play of the stream seeks back instead of taking the opening decoded at load.
         ASSERT_EQ(PlaySoundMem(streamed[i], DX_PLAYTYPE_BACK, 1), 0);
         EXPECT_TRUE(Pull(frames) == expected) << "second play of stream " << i;
+    }
+}
+
+// Music played at once after its load, before the opening decoded on the worker may be in: the game
+// thread does not wait for it; the play counts as playing, starts from the first frame when the opening
+// comes, keeps its looping, and a stop that comes first holds.
+TEST_F(SoundTest, StreamPlayedRightAfterLoadStartsWithItsOpeningOrStaysStopped) {
+    const std::string path = dir.File("music.ogg");
+    ASSERT_TRUE(WriteOgg(path, 44100, 2, SoundFixtures::Sine(44100, 2, 440, 20000, 0.4)));
+    const std::vector<int16_t> decoded = SoundFixtures::DecodeOggStereo(path);
+    ASSERT_EQ(decoded.size(), 20000u * 2);
+    SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
+    for (int round = 0; round < 5; ++round) {
+        const int music = LoadSoundMem(path.c_str());
+        ASSERT_GT(music, 0);
+        ASSERT_EQ(PlaySoundMem(music, DX_PLAYTYPE_LOOP, 1), 0);
+        // Not from the top: the waiting play stays as it is.
+        ASSERT_EQ(PlaySoundMem(music, DX_PLAYTYPE_BACK, 0), 0);
+        EXPECT_EQ(CheckSoundMem(music), 1);
+        // Past the end: looped, the file's first frames come again.
+        const std::vector<int16_t> out = Pull(25000);
+        EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), out.begin())) << round;
+        EXPECT_TRUE(std::equal(decoded.begin(), decoded.begin() + 5000 * 2, out.begin() + 20000 * 2))
+            << round;
+        EXPECT_EQ(CheckSoundMem(music), 1);
+
+        const int stopped = LoadSoundMem(path.c_str());
+        ASSERT_EQ(PlaySoundMem(stopped, DX_PLAYTYPE_LOOP, 1), 0);
+        ASSERT_EQ(StopSoundMem(stopped), 0);
+        EXPECT_EQ(CheckSoundMem(stopped), 0);
+        StopSoundMem(music);
+        const std::vector<int16_t> silence = Pull(4096);
+        EXPECT_EQ(*std::max_element(silence.begin(), silence.end()), 0) << round;
+        EXPECT_EQ(CheckSoundMem(stopped), 0);
+        DeleteSoundMem(music);
+        DeleteSoundMem(stopped);
     }
 }
 

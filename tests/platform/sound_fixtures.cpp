@@ -197,6 +197,70 @@ std::string OggDamagedPastHeaders(const std::string& ogg) {
     return out;
 }
 
+size_t OggPageStart(const std::string& ogg, int page) {
+    size_t at = 0;
+    for (int i = 0; i < page; ++i) {
+        if (at + 27 > ogg.size()) return std::string::npos;
+        const auto segments = static_cast<unsigned char>(ogg[at + 26]);
+        size_t length = 27 + segments;
+        for (int s = 0; s < segments; ++s)
+            length += static_cast<unsigned char>(ogg[at + 27 + s]);
+        at += length;
+    }
+    return at + 27 <= ogg.size() ? at : std::string::npos;
+}
+
+std::string OggWithPageByte(const std::string& ogg, int page, size_t offset, char value) {
+    std::string out = ogg;
+    const size_t at = OggPageStart(out, page);
+    if (at == std::string::npos) return out;
+    auto* bytes = reinterpret_cast<unsigned char*>(out.data()) + at;
+    const long headerLength = 27 + bytes[26];
+    long bodyLength = 0;
+    for (int s = 0; s < bytes[26]; ++s)
+        bodyLength += bytes[27 + s];
+    bytes[offset] = static_cast<unsigned char>(value);
+    ogg_page view{bytes, headerLength, bytes + headerLength, bodyLength};
+    ogg_page_checksum_set(&view);
+    return out;
+}
+
+std::string OggDamagedSetup(const std::string& ogg) {
+    // The second page holds the comment header, then the setup header: "\x05vorbis", the codebook
+    // count, then the first codebook's sync pattern "BCV".
+    const size_t at = OggPageStart(ogg, 1);
+    if (at == std::string::npos) return ogg;
+    const auto segments = static_cast<unsigned char>(ogg[at + 26]);
+    size_t comment = 0;
+    int s = 0;
+    for (; s < segments && static_cast<unsigned char>(ogg[at + 27 + s]) == 255; ++s)
+        comment += 255;
+    comment += static_cast<unsigned char>(ogg[at + 27 + s]);
+    const size_t setup = 27 + segments + comment;
+    return OggWithPageByte(ogg, 1, setup + 8, 'X');
+}
+
+std::string OggWithGranuleOffset(const std::string& ogg, int64_t offset) {
+    std::string out = ogg;
+    for (int page = 0;; ++page) {
+        const size_t at = OggPageStart(out, page);
+        if (at == std::string::npos) break;
+        auto* bytes = reinterpret_cast<unsigned char*>(out.data()) + at;
+        ogg_page view{bytes, 27 + bytes[26], nullptr, 0};
+        for (int s = 0; s < bytes[26]; ++s)
+            view.body_len += bytes[27 + s];
+        view.body = bytes + view.header_len;
+        if (view.body + view.body_len > reinterpret_cast<unsigned char*>(out.data()) + out.size()) break;
+        const int64_t granule = ogg_page_granulepos(&view);
+        if (granule <= 0) continue;
+        const auto moved = static_cast<uint64_t>(granule + offset);
+        for (int i = 0; i < 8; ++i)
+            bytes[6 + i] = static_cast<unsigned char>(moved >> (8 * i));
+        ogg_page_checksum_set(&view);
+    }
+    return out;
+}
+
 bool WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;

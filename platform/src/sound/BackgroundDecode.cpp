@@ -21,9 +21,12 @@ std::counting_semaphore<>& Workers() {
 DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, int64_t maxFrames) {
     constexpr int kBlockFrames = 4096;
     DecodedSamples out;
+    // libvorbisfile's open first, so that its length sizes the buffer; a failure shows at the Read,
+    // and then nothing is set aside for the length the first and last pages claimed.
+    const bool started = decoder.Start();
     // The stated length only sizes the first allocation; a damaged header cannot make it huge. Room
     // for one block more, so the last read does not move everything.
-    const int64_t expected = std::clamp<int64_t>(decoder.TotalFrames(), 0, maxFrames);
+    const int64_t expected = started ? std::clamp<int64_t>(decoder.TotalFrames(), 0, maxFrames) : 0;
     out.samples.reserve(static_cast<size_t>(expected + kBlockFrames) * 2);
     int64_t frames = 0;
     for (;;) {
@@ -49,17 +52,20 @@ DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, i
         static_cast<size_t>(kBlockFrames) * 2 + out.samples.size() / 8)
         out.samples.shrink_to_fit();
     out.frames = frames;
+    out.rate = decoder.Rate();
     return out;
 }
 
 BackgroundDecode::BackgroundDecode(std::unique_ptr<OggDecoder> decoder, std::string path)
     : path_(std::move(path)) {
-    result_ = std::async(std::launch::async, [this, owned = std::move(decoder)] {
+    result_ = std::async(std::launch::async, [this, owned = std::move(decoder)]() mutable {
         // A dropped sound does not wait for its turn behind other decodes.
         while (!Workers().try_acquire_for(std::chrono::milliseconds(5))) {
             if (cancel_.load(std::memory_order_relaxed)) return DecodedSamples{};
         }
         DecodedSamples samples = DecodeAll(*owned, &cancel_);
+        // Closed here: the thread taking the samples (under the mixer's lock) does not free the decoder.
+        owned.reset();
         Workers().release();
         return samples;
     });

@@ -20,6 +20,8 @@ struct DecodedSamples {
     // Interleaved stereo frames: the whole file, or what came before the damage.
     std::vector<int16_t> samples;
     int64_t frames = 0;
+    // The rate libvorbisfile found (0 if it could not open the file).
+    int rate = 0;
     // Empty when the file decoded to its end.
     std::string failure;
 };

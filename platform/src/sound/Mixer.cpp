@@ -80,6 +80,8 @@ bool Mixer::TakeDecoded(Sound& sound, bool wait) {
         std::lock_guard mix(mixMutex_);
         sound.samples = std::move(decoded.samples);
         sound.frames = decoded.frames;
+        // The load's rate came from the first page; the decoder's is the one the samples have.
+        if (decoded.rate > 0) sound.rate = decoded.rate;
         finished = std::move(sound.decoding);
         // Plays that came during the decoding start now, unless nothing came of it.
         if (sound.frames == 0) {
@@ -96,8 +98,33 @@ bool Mixer::TakeDecoded(Sound& sound, bool wait) {
 void Mixer::FinishDecodes(bool waitForPlays) {
     std::lock_guard bank(bankMutex_);
     for (auto& [handle, sound] : sounds_) {
-        // A damaged stream is named when its trial decode ends, even if it is never played.
-        if (sound->stream) sound->stream->Settle(false);
+        if (sound->stream) {
+            bool loop = false;
+            uint64_t generation = 0;
+            {
+                std::lock_guard mix(mixMutex_);
+                loop = sound->streamPendingLoop;
+                generation = sound->streamPending ? sound->streamGeneration : 0;
+            }
+            // A damaged stream is named when its trial decode ends, even if it is never played.
+            if (!sound->stream->Settle(waitForPlays && generation != 0) || generation == 0) continue;
+            if (!sound->stream->Restart(loop, kPrefillFrames)) {
+                std::lock_guard mix(mixMutex_);
+                if (sound->streamGeneration == generation) sound->streamPending = false;
+                continue;
+            }
+            std::lock_guard mix(mixMutex_);
+            // Stopped or played again meanwhile: that call has its way.
+            if (sound->streamGeneration != generation) {
+                sound->stream->Halt();
+                continue;
+            }
+            sound->streamPending = false;
+            sound->rate = sound->stream->Rate();
+            sound->frames = sound->stream->TotalFrames();
+            sound->voices[0] = Voice{true, loop, 0, nextSerial_++};
+            continue;
+        }
         if (!sound->decoding) continue;
         bool queued = false;
         for (const Voice& voice : sound->voices)
@@ -132,11 +159,24 @@ int Mixer::Play(int handle, bool loop, bool fromTop) {
     Voice& voice = sound->voices[0];
     {
         std::lock_guard mix(mixMutex_);
-        if (voice.active && !fromTop) return 0;
+        if ((voice.active || sound->streamPending) && !fromTop) return 0;
         voice.active = false;
+        sound->streamPending = false;
+        ++sound->streamGeneration;
+    }
+    if (!sound->stream->Settle(false)) {
+        // The opening decoded at load is not in yet: the streaming thread starts the play with it.
+        sound->stream->Halt();
+        std::lock_guard mix(mixMutex_);
+        sound->streamPending = true;
+        sound->streamPendingLoop = loop;
+        return 0;
     }
     if (!sound->stream->Restart(loop, kPrefillFrames)) return -1;
     std::lock_guard mix(mixMutex_);
+    // Settled: the decoder's own rate and length, in case they differ from the load's.
+    sound->rate = sound->stream->Rate();
+    sound->frames = sound->stream->TotalFrames();
     voice = Voice{true, loop, 0, nextSerial_++};
     return 0;
 }
@@ -147,6 +187,8 @@ int Mixer::Stop(int handle) {
     if (!sound) return -1;
     for (Voice& voice : sound->voices)
         voice.active = false;
+    sound->streamPending = false;
+    ++sound->streamGeneration;
     if (sound->stream) sound->stream->Halt();
     return 0;
 }
@@ -155,6 +197,7 @@ int Mixer::IsPlaying(int handle) {
     std::lock_guard mix(mixMutex_);
     Sound* sound = Find(handle);
     if (!sound) return -1;
+    if (sound->streamPending) return 1;
     for (const Voice& voice : sound->voices) {
         if (voice.active) return 1;
     }

@@ -33,10 +33,12 @@ public:
     // Takes a loaded sound into the table; its handle (never 0 or -1, never one given out before).
     int Add(std::unique_ptr<Sound> sound);
     // Takes the samples of the sounds whose background decoding has ended, naming a damaged or too
-    // long file on standard error. waitForPlays (test pulls): waits for those a play is waiting on.
+    // long file on standard error, and starts the streamed plays that waited for their opening.
+    // waitForPlays (test pulls): waits for those a play is waiting on.
     void FinishDecodes(bool waitForPlays);
-    // 0, or -1 for an unknown handle. Never waits for a background decoding: the play starts when the
-    // samples come (CheckSoundMem counts it as playing meanwhile).
+    // 0, or -1 for an unknown handle (or a streamed sound that cannot be read). Never waits for a
+    // background decoding, nor for a streamed sound's opening: the play starts when the samples come
+    // (CheckSoundMem counts it as playing meanwhile).
     int Play(int handle, bool loop, bool fromTop);
     int Stop(int handle);
     // 1 sounding, 0 silent, -1 unknown handle.

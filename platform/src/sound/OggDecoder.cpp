@@ -1,6 +1,7 @@
 #include "OggDecoder.h"
 
 #include "Files.h"
+#include "OggProbe.h"
 
 #include <SDL_endian.h>
 
@@ -39,30 +40,46 @@ OggDecoder::~OggDecoder() {
 }
 
 std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, std::string& reason) {
+    std::FILE* file = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
+    if (!file) return nullptr;
+    return Open(file, reason);
+}
+
+std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file, std::string& reason) {
     std::unique_ptr<OggDecoder> decoder(new OggDecoder());
-    decoder->file_ = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
-    if (!decoder->file_) return nullptr;
+    decoder->file_ = file;
+    OggFacts facts;
+    if (!OggProbe::Probe(decoder->file_, facts, reason)) return nullptr;
+    decoder->rate_ = facts.rate;
+    decoder->total_ = facts.totalFrames;
+    return decoder;
+}
+
+bool OggDecoder::Start() {
+    if (open_ || failed_) return open_;
+    failed_ = true;
+    if (fseeko(file_, 0, SEEK_SET) != 0) return false;
     // We close the file ourselves, so no close callback.
     const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
-    if (ov_open_callbacks(decoder->file_, &decoder->vf_, nullptr, 0, callbacks) != 0) {
-        reason = "not an Ogg Vorbis file";
-        return nullptr;
-    }
-    decoder->open_ = true;
-    const vorbis_info* info = ov_info(&decoder->vf_, -1);
+    if (ov_open_callbacks(file_, &vf_, nullptr, 0, callbacks) != 0) return false;
+    open_ = true;
+    const vorbis_info* info = ov_info(&vf_, -1);
     if (!info || info->rate <= 0 || info->rate > 384000 || info->channels < 1) {
-        reason = "unsupported Ogg Vorbis format";
-        return nullptr;
+        ov_clear(&vf_);
+        open_ = false;
+        return false;
     }
-    decoder->rate_ = static_cast<int>(info->rate);
-    const ogg_int64_t total = ov_pcm_total(&decoder->vf_, -1);
-    decoder->total_ = total > 0 ? total : 0;
-    decoder->scratch_.resize(kScratchBytes / 2);
-    return decoder;
+    failed_ = false;
+    rate_ = static_cast<int>(info->rate);
+    const ogg_int64_t total = ov_pcm_total(&vf_, -1);
+    total_ = total > 0 ? total : 0;
+    scratch_.resize(kScratchBytes / 2);
+    return true;
 }
 
 bool OggDecoder::Seek(int64_t frame) {
     pendingFrames_ = 0;
+    if (!Start()) return false;
     return ov_pcm_seek(&vf_, frame) == 0;
 }
 
@@ -85,6 +102,7 @@ int OggDecoder::DecodeMore() {
 }
 
 int OggDecoder::Read(int16_t* out, int maxFrames) {
+    if (!Start()) return -1;
     int done = 0;
     while (done < maxFrames) {
         if (pendingFrames_ == 0) {

@@ -15,8 +15,16 @@ public:
     OggDecoder(const OggDecoder&) = delete;
     OggDecoder& operator=(const OggDecoder&) = delete;
 
-    // Opens a file (UTF-8 path). On failure returns null and says why in `reason`.
+    // Opens a file (UTF-8 path) and checks its first and last pages, which give the rate and length.
+    // On failure returns null and says why in `reason`. libvorbisfile's own open, the costly part,
+    // waits for the first Read or Seek (or Start), on the thread that decodes.
     static std::unique_ptr<OggDecoder> Open(const std::string& path, std::string& reason);
+    // The same on a file opened to read; the decoder closes it, also on failure.
+    static std::unique_ptr<OggDecoder> Open(std::FILE* file, std::string& reason);
+
+    // libvorbisfile's open, once; false when the headers past the first page are damaged (every Read
+    // then fails). The rate and length become libvorbisfile's.
+    bool Start();
 
     int Rate() const { return rate_; }
     // Length in frames as the file states it (0 when it cannot tell).
@@ -33,6 +41,7 @@ private:
     std::FILE* file_ = nullptr;
     OggVorbis_File vf_{};
     bool open_ = false;
+    bool failed_ = false;
     int rate_ = 0;
     int64_t total_ = 0;
     // One ov_read's worth of interleaved samples not yet handed out.

@@ -24,10 +24,11 @@ public:
     static constexpr int kOpeningFrames = 8192;
     static_assert(kOpeningFrames < kRingFrames);
 
-    // Decodes the opening frames on a worker thread, so a file damaged past its headers is found
-    // without holding up the load; reportName names such a file once.
+    // Opens the decoder and decodes the opening frames on a worker thread, so a file damaged past its
+    // first page is found without holding up the load; reportName names such a file once.
     SoundStream(std::unique_ptr<OggDecoder> decoder, std::string reportName);
 
+    // libvorbisfile's figures once settled (the decoder is opened by the trial decode).
     int Rate() const { return decoder_->Rate(); }
     int64_t TotalFrames() const { return decoder_->TotalFrames(); }
     AudioRing& Ring() { return ring_; }
@@ -84,6 +85,12 @@ struct Sound {
 
     int voiceCount = 1;
     Voice voices[kMaxVoices];
+    // Streamed sounds: a play that came while the opening was still decoding at load starts when it
+    // is in (CheckSoundMem counts it as playing meanwhile). Plays and stops count up the generation,
+    // so that one that came later wins.
+    bool streamPending = false;
+    bool streamPendingLoop = false;
+    uint64_t streamGeneration = 0;
     int volume = 255;
     int pan = 0;
     int64_t loopStart = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -17,14 +18,20 @@ std::string TooLongReason() {
     return "longer than " + std::to_string(kMaxMemoryFrames) + " frames, too long to hold in memory";
 }
 
-FileKind SniffFile(const std::string& path, std::string& reason) {
-    std::FILE* file = Platform::OpenDataFile(
-        path, std::max(Platform::kMaxOggFileBytes, Platform::kMaxWavFileBytes), reason);
+// The sniff's open keeps to the Ogg limit, the larger one: an Ogg file goes on in the file it opened.
+static_assert(Platform::kMaxOggFileBytes >= Platform::kMaxWavFileBytes);
+
+// oggFile: the open file when it is an Ogg file.
+FileKind SniffFile(const std::string& path, std::string& reason, std::FILE*& oggFile) {
+    std::FILE* file = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
     if (!file) return FileKind::Unreadable;
     char magic[4] = {};
-    const size_t got = std::fread(magic, 1, sizeof magic, file);
+    const ssize_t got = pread(fileno(file), magic, sizeof magic, 0);
+    if (got == 4 && std::memcmp(magic, "OggS", 4) == 0) {
+        oggFile = file;
+        return FileKind::Ogg;
+    }
     std::fclose(file);
-    if (got == 4 && std::memcmp(magic, "OggS", 4) == 0) return FileKind::Ogg;
     if (got == 4 && std::memcmp(magic, "RIFF", 4) == 0) return FileKind::Wav;
     reason = "not an Ogg Vorbis or WAV file";
     return FileKind::Other;
@@ -124,7 +131,8 @@ bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
 
 std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int voiceCount,
                                      std::string& reason, const std::string& reportName) {
-    const FileKind kind = SniffFile(path, reason);
+    std::FILE* oggFile = nullptr;
+    const FileKind kind = SniffFile(path, reason, oggFile);
     if (kind == FileKind::Unreadable || kind == FileKind::Other) return nullptr;
 
     auto sound = std::make_unique<Sound>();
@@ -133,7 +141,7 @@ std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int
         if (!LoadWav(path, *sound, reason)) return nullptr;
         return sound;
     }
-    std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, reason);
+    std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(oggFile, reason);
     if (!decoder) return nullptr;
     sound->rate = decoder->Rate();
     if (!streamed && decoder->TotalFrames() > kMaxMemoryFrames) {
