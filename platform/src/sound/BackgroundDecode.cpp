@@ -1,22 +1,7 @@
 #include "BackgroundDecode.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <semaphore>
-#include <thread>
-
-namespace {
-
-// A few decodes at a time: the sound effects of a start-up, not every core of the machine.
-std::counting_semaphore<>& Workers() {
-    // Never destroyed: a decode may still be ending while static objects go away at exit.
-    static auto* workers = new std::counting_semaphore<>(
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4));
-    return *workers;
-}
-
-} // namespace
 
 DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, int64_t maxFrames) {
     constexpr int kBlockFrames = 4096;
@@ -58,28 +43,26 @@ DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, i
 
 BackgroundDecode::BackgroundDecode(std::unique_ptr<OggDecoder> decoder, std::string path)
     : path_(std::move(path)) {
-    result_ = std::async(std::launch::async, [this, owned = std::move(decoder)]() mutable {
-        // A dropped sound does not wait for its turn behind other decodes.
-        while (!Workers().try_acquire_for(std::chrono::milliseconds(5))) {
-            if (cancel_.load(std::memory_order_relaxed)) return DecodedSamples{};
-        }
-        DecodedSamples samples = DecodeAll(*owned, &cancel_);
-        // Closed here: the thread taking the samples (under the mixer's lock) does not free the decoder.
-        owned.reset();
-        Workers().release();
-        return samples;
-    });
+    // Shared so that the job can be copied; only the job holds it.
+    result_ = Platform::Job<DecodedSamples>::Start(
+        [this, owned = std::shared_ptr<OggDecoder>(std::move(decoder))]() mutable {
+            DecodedSamples samples = DecodeAll(*owned, &cancel_);
+            // Closed here: the thread taking the samples (under the mixer's lock) does not free the decoder.
+            owned.reset();
+            return samples;
+        });
 }
 
 bool BackgroundDecode::Ready() const {
-    return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return result_.Ready();
 }
 
 BackgroundDecode::~BackgroundDecode() {
+    // A decoding not yet begun never begins; one under way stops at its next block.
     cancel_.store(true, std::memory_order_relaxed);
-    if (result_.valid()) result_.wait();
+    result_.DropOrWait();
 }
 
 DecodedSamples BackgroundDecode::Take() {
-    return result_.get();
+    return result_.Take();
 }

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "OggDecoder.h"
+#include "WorkerPool.h"
 
 #include <atomic>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,5 +48,5 @@ public:
 private:
     std::string path_;
     std::atomic<bool> cancel_{false};
-    std::future<DecodedSamples> result_;
+    Platform::Job<DecodedSamples> result_;
 };

@@ -5,10 +5,10 @@
 #include "AudioRing.h"
 #include "BackgroundDecode.h"
 #include "OggDecoder.h"
+#include "WorkerPool.h"
 
 #include <atomic>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +27,9 @@ public:
     // Opens the decoder and decodes the opening frames on a worker thread, so a file damaged past its
     // first page is found without holding up the load; reportName names such a file once.
     SoundStream(std::unique_ptr<OggDecoder> decoder, std::string reportName);
+    ~SoundStream();
+    SoundStream(const SoundStream&) = delete;
+    SoundStream& operator=(const SoundStream&) = delete;
 
     // libvorbisfile's figures once settled (the decoder is opened by the trial decode).
     int Rate() const { return decoder_->Rate(); }
@@ -52,8 +55,8 @@ private:
     // The opening frames while the decoder stands right after them (until the first play takes them).
     std::vector<int16_t> opening_;
     int openingFrames_ = 0;
-    // Declared after what it fills: destroyed first, it waits for the worker.
-    std::future<bool> trial_;
+    // Dropped (or waited for) before what it fills goes.
+    Platform::Job<bool> trial_;
     bool damaged_ = false;
     AudioRing ring_;
     bool loop_ = false;

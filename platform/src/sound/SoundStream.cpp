@@ -3,12 +3,11 @@
 #include "PlatformInternal.h"
 
 #include <algorithm>
-#include <chrono>
 
 SoundStream::SoundStream(std::unique_ptr<OggDecoder> decoder, std::string reportName)
     : decoder_(std::move(decoder)), reportName_(std::move(reportName)), ring_(kRingFrames) {
     // Also readies the decoder's tables off the game thread.
-    trial_ = std::async(std::launch::async, [this] {
+    trial_ = Platform::Job<bool>::Start([this] {
         opening_.resize(static_cast<size_t>(kOpeningFrames) * 2);
         const int got = decoder_->Read(opening_.data(), kOpeningFrames);
         openingFrames_ = got > 0 ? got : 0;
@@ -16,10 +15,14 @@ SoundStream::SoundStream(std::unique_ptr<OggDecoder> decoder, std::string report
     });
 }
 
+SoundStream::~SoundStream() {
+    trial_.DropOrWait();
+}
+
 bool SoundStream::Settle(bool wait) {
-    if (!trial_.valid()) return true;
-    if (!wait && trial_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    damaged_ = !trial_.get();
+    if (!trial_.Valid()) return true;
+    if (!wait && !trial_.Ready()) return false;
+    damaged_ = !trial_.Take();
     if (damaged_) Platform::ReportFileError(reportName_.c_str(), "damaged Ogg Vorbis data");
     return true;
 }
