@@ -3,15 +3,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
 namespace Platform {
 
+// Leaves new elements uninitialised: the decoder writes every pixel (a decode that stops short fails),
+// and zeroing them first was a second pass over fresh memory.
+template <class T> struct UninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels; // 0xAARRGGBB, row by row
+    std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels; // 0xAARRGGBB, row by row
 };
 
 // The whole of a file; on failure reason says why.

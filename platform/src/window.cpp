@@ -3,6 +3,7 @@
 #include "DxLib.h"
 #include "Files.h"
 #include "FramePacer.h"
+#include "FontResolver.h"
 #include "FrameTimes.h"
 #include "HeapWarmer.h"
 #include "FullScreen.h"
@@ -166,6 +167,8 @@ int DxLib_Init() {
     if (state.initialized) return 0;
     // Before SDL makes its first surfaces.
     Platform::HeapWarmer::WarmOnce(Platform::kWarmHeapBytes);
+    // fontconfig's configuration takes longer to load than the rest of start-up: begun first.
+    Platform::PrepareFontLookup();
     Platform::ReloadAutomationEnvironment();
     bool headless = Platform::IsHeadless();
     if (headless) {
