@@ -15,8 +15,14 @@ namespace Platform {
 
 namespace WorkerPool {
 
-// Runs job on a worker, first come first served. False when no worker could be started.
-bool Post(std::function<void()> job);
+enum class Lane {
+    WaitedFor, // something will soon wait for it: a picture, the font
+    Unhurried, // wanted later (a sound effect's samples): on workers of lower priority, so that it
+               // does not slow the first kind down on a busy machine
+};
+
+// Runs job on a worker of the lane, first come first served. False when no worker could be started.
+bool Post(Lane lane, std::function<void()> job);
 
 } // namespace WorkerPool
 
@@ -27,11 +33,11 @@ template <class R> class Job {
 public:
     Job() = default;
 
-    template <class F> static Job Start(F work) {
+    template <class F> static Job Start(F work, WorkerPool::Lane lane = WorkerPool::Lane::WaitedFor) {
         Job job;
         job.state_ = std::make_shared<State>();
         job.state_->work = std::move(work);
-        WorkerPool::Post([state = job.state_] { Run(*state); });
+        WorkerPool::Post(lane, [state = job.state_] { Run(*state); });
         return job;
     }
 

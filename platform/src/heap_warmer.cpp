@@ -81,7 +81,7 @@ void Touch(Warmer& warmer, std::uintptr_t begin, std::uintptr_t end) {
             TouchStripe(stripe, std::min(stripe + kStripeBytes, end));
     };
     std::vector<std::thread> helpers;
-    const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 3);
+    const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 2);
     for (int i = 1; i < count; ++i) {
         try {
             helpers.emplace_back(work);

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 // About what the game thread's pictures, screens and window surfaces take at start-up.
-constexpr std::size_t kWarmHeapBytes = std::size_t{28} << 20;
+constexpr std::size_t kWarmHeapBytes = std::size_t{16} << 20;
 constexpr int kMaxWindowSize = 8192;
 
 struct WindowState {

@@ -1,6 +1,8 @@
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <deque>
 #include <system_error>
 #include <thread>
@@ -11,6 +13,10 @@ namespace {
 
 class Pool {
 public:
+    // niceness: added to the threads' nice value, so that on a busy machine the work that something
+    // waits for gets the cores first.
+    Pool(int maxThreads, int niceness) : maxThreads_(maxThreads), niceness_(niceness) {}
+
     ~Pool() {
         {
             std::lock_guard lock(guard_);
@@ -33,8 +39,8 @@ public:
 private:
     // Called with the guard held.
     void StartThreads() {
-        // Some cores stay with the game thread and the sound; a start-up's decodes need no more.
-        const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 8);
+        const int count =
+            std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, maxThreads_);
         for (int i = 0; i < count; ++i) {
             try {
                 threads_.emplace_back([this] { Serve(); });
@@ -45,6 +51,8 @@ private:
     }
 
     void Serve() {
+        // A thread of its own only: lowering one's priority cannot be undone without privileges.
+        if (niceness_ != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceness_);
         std::unique_lock lock(guard_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -64,17 +72,21 @@ private:
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
+    const int maxThreads_;
+    const int niceness_;
 };
 
-Pool& GetPool() {
-    static Pool pool;
-    return pool;
+// Some cores stay with the game thread and the sound.
+Pool& GetPool(Lane lane) {
+    static Pool waitedFor(8, 0);
+    static Pool unhurried(4, 10);
+    return lane == Lane::WaitedFor ? waitedFor : unhurried;
 }
 
 } // namespace
 
-bool Post(std::function<void()> job) {
-    return GetPool().Post(std::move(job));
+bool Post(Lane lane, std::function<void()> job) {
+    return GetPool(lane).Post(std::move(job));
 }
 
 } // namespace Platform::WorkerPool
