@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -57,6 +61,20 @@ TEST(WorkerPool, JobsRunOnWorkersWhenNobodyWaits) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(job.Ready());
     EXPECT_NE(job.Take(), std::this_thread::get_id());
+}
+
+TEST(WorkerPool, UnhurriedJobsRunAtALowerPriority) {
+    auto niceOfWorker = [](Platform::WorkerPool::Lane lane) {
+        Job<int> job =
+            Job<int>::Start([] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }, lane);
+        for (int i = 0; i < 5000 && !job.Ready(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(job.Ready()) << "run by a worker, not here";
+        return job.Take();
+    };
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    EXPECT_EQ(niceOfWorker(Platform::WorkerPool::Lane::WaitedFor), own);
+    EXPECT_EQ(niceOfWorker(Platform::WorkerPool::Lane::Unhurried), std::min(own + 10, 19));
 }
 
 TEST(WorkerPool, ADroppedJobDoesNotRun) {
