@@ -193,6 +193,13 @@ void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef
         image.visible = opaque ? image.source : VisiblePart(result.image, image.source);
         image.pending.reset();
     }
+    // Giving a picture's memory back to the system makes every core flush its address cache: done
+    // by a worker, not in the frame.
+    if (result.image.pixels.capacity() * sizeof(std::uint32_t) >=
+        PixelAllocator<std::uint32_t>::kMappedBytes) {
+        auto pixels = std::make_shared<decltype(result.image.pixels)>(std::move(result.image.pixels));
+        WorkerPool::Post(WorkerPool::Lane::Unhurried, [pixels]() mutable { pixels.reset(); });
+    }
 }
 
 // A handle for one piece (or the whole) of an image still decoding.

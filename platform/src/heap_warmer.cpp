@@ -29,7 +29,7 @@ namespace {
 // everything smaller.
 constexpr int kHeapBlockLimit = 32 << 20;
 // Free memory at the top of the heap kept for reuse before any is given back.
-constexpr int kKeptFreeBytes = 32 << 20;
+constexpr int kKeptFreeBytes = 4 << 20;
 // The heap grows by at least this much at a time, so that a growth leaves room that Follow warms.
 constexpr int kGrowthBytes = 4 << 20;
 constexpr std::uintptr_t kStripeBytes = 1 << 20;
