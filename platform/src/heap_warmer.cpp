@@ -1,5 +1,7 @@
 #include "HeapWarmer.h"
 
+#include "WorkerPool.h"
+
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -36,15 +37,25 @@ constexpr std::uintptr_t kStripeBytes = 1 << 20;
 // The most one warming writes: the block asked for and what was already free above it.
 constexpr std::uintptr_t kMaxWarmBytes = 64 << 20;
 
+// One warming: its stripes are shared out between a few jobs.
+struct Warming {
+    std::atomic<std::uintptr_t> next;
+    std::uintptr_t end;
+    std::atomic<int> jobsLeft;
+};
+
 struct Warmer {
     std::mutex guard;
-    std::thread worker;
+    std::vector<Job<bool>> jobs;
     std::atomic<bool> working{false};
     bool warmedOnce = false;
     std::uintptr_t warmedEnd = 0; // 0: the heap is not ours to warm
 
-    ~Warmer() {
-        if (worker.joinable()) worker.join();
+    // Called with the guard held.
+    void WaitForJobs() {
+        for (Job<bool>& job : jobs)
+            job.Wait();
+        jobs.clear();
     }
 };
 
@@ -72,49 +83,38 @@ void TouchStripe(std::uintptr_t begin, std::uintptr_t end) {
                           __ATOMIC_RELAXED);
 }
 
-// Stripes in rising order, shared out between a few threads: the game thread takes the low end first,
-// and a first write costs a trip to the hypervisor on a virtual machine, which threads make in parallel.
-void Touch(Warmer& warmer, std::uintptr_t begin, std::uintptr_t end) {
-    std::atomic<std::uintptr_t> next{begin};
-    auto work = [&next, end] {
-        for (std::uintptr_t stripe; (stripe = next.fetch_add(kStripeBytes)) < end;)
-            TouchStripe(stripe, std::min(stripe + kStripeBytes, end));
-    };
-    std::vector<std::thread> helpers;
-    const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 2);
-    for (int i = 1; i < count; ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
+// Stripes in rising order, shared out between a few jobs: the game thread takes the low end first,
+// and a first write costs a trip to the hypervisor on a virtual machine, which jobs make in parallel.
+// The last job to end lets the heap shrink again.
+bool TouchStripes(Warmer& warmer, Warming& warming) {
+    for (std::uintptr_t stripe; (stripe = warming.next.fetch_add(kStripeBytes)) < warming.end;)
+        TouchStripe(stripe, std::min(stripe + kStripeBytes, warming.end));
+    if (warming.jobsLeft.fetch_sub(1) == 1) {
+        mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+        warmer.working.store(false, std::memory_order_release);
     }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-    // The heap may shrink again now that nothing writes to it.
-    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
-    warmer.working.store(false, std::memory_order_release);
+    return true;
 }
 
-// Called with the guard held and no worker running. The heap must not shrink under the worker, so
-// trimming stops before the range is read.
-bool StartWorker(Warmer& warmer, std::uintptr_t begin) {
+// Called with the guard held and no warming under way. The heap must not shrink while it is written,
+// so trimming stops before the range is read.
+bool StartWarming(Warmer& warmer, std::uintptr_t begin) {
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
     const std::uintptr_t end = HeapEnd();
     if (end <= begin) {
         mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
         return false;
     }
-    if (warmer.worker.joinable()) warmer.worker.join();
+    warmer.WaitForJobs();
+    const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 2);
+    auto warming = std::make_shared<Warming>();
+    warming->next = begin;
+    warming->end = end;
+    warming->jobsLeft = count;
     warmer.working.store(true, std::memory_order_relaxed);
-    try {
-        warmer.worker = std::thread(Touch, std::ref(warmer), begin, end);
-    } catch (const std::system_error&) {
-        warmer.working.store(false, std::memory_order_relaxed);
-        mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
-        return false;
-    }
+    for (int i = 0; i < count; ++i)
+        warmer.jobs.push_back(
+            Job<bool>::Start([&warmer, warming] { return TouchStripes(warmer, *warming); }));
     warmer.warmedEnd = end;
     return true;
 }
@@ -128,7 +128,7 @@ std::size_t Warm(std::size_t bytes) {
 #else
     Warmer& warmer = GetWarmer();
     std::lock_guard lock(warmer.guard);
-    if (warmer.worker.joinable()) warmer.worker.join();
+    warmer.WaitForJobs();
     mallopt(M_MMAP_THRESHOLD, kHeapBlockLimit);
     mallopt(M_TOP_PAD, kGrowthBytes);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
@@ -146,7 +146,7 @@ std::size_t Warm(std::size_t bytes) {
         return 0;
     }
     const std::uintptr_t begin = (start + PageSize() - 1) & ~(PageSize() - 1);
-    return StartWorker(warmer, begin) ? warmer.warmedEnd - begin : 0;
+    return StartWarming(warmer, begin) ? warmer.warmedEnd - begin : 0;
 #endif
 }
 
@@ -171,13 +171,13 @@ void Follow() {
         warmer.warmedEnd = end;
         return;
     }
-    StartWorker(warmer, warmer.warmedEnd);
+    StartWarming(warmer, warmer.warmedEnd);
 }
 
 void Wait() {
     Warmer& warmer = GetWarmer();
     std::lock_guard lock(warmer.guard);
-    if (warmer.worker.joinable()) warmer.worker.join();
+    warmer.WaitForJobs();
 }
 
 } // namespace Platform::HeapWarmer
