@@ -50,19 +50,27 @@ std::FILE* OpenDataFile(const std::string& fsPath, std::uint64_t maxBytes, std::
     return file;
 }
 
-bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what,
-                   std::vector<std::uint8_t>& bytes, std::string& reason) {
+namespace {
+
+template <class Bytes>
+bool ReadInto(const std::string& fsPath, std::uint64_t maxBytes, const char* what, Bytes& bytes,
+              std::string& reason) {
     std::FILE* file = OpenDataFile(fsPath, maxBytes, reason);
     if (!file) return false;
-    bytes.clear();
-    // One allocation of the right size: growing by doubling would touch fresh memory several times.
+    // Straight into one block of the file's size: growing by doubling, or copying from a chunk,
+    // went over fresh memory more than once.
     struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    const std::size_t expected =
+        fstat(fileno(file), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    bytes.clear();
+    bytes.resize(expected);
+    const std::size_t read = expected > 0 ? std::fread(bytes.data(), 1, expected, file) : 0;
+    bytes.resize(read);
+    // A file that grew since it was opened: the rest, bounded.
     std::uint8_t chunk[16384];
     std::size_t got = 0;
-    // Bounded even if the file grows while it is read.
-    while (bytes.size() <= maxBytes && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    while (read == expected && bytes.size() <= maxBytes &&
+           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
     bool readError = std::ferror(file) != 0;
     std::fclose(file);
@@ -72,6 +80,18 @@ bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char
         readError = true;
     }
     return !readError;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what,
+                   std::vector<std::uint8_t>& bytes, std::string& reason) {
+    return ReadInto(fsPath, maxBytes, what, bytes, reason);
+}
+
+bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what, MappedBytes& bytes,
+                   std::string& reason) {
+    return ReadInto(fsPath, maxBytes, what, bytes, reason);
 }
 
 } // namespace Platform

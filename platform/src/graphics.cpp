@@ -195,8 +195,7 @@ void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef
     }
     // Giving a picture's memory back to the system makes every core flush its address cache: done
     // by a worker, not in the frame.
-    if (result.image.pixels.capacity() * sizeof(std::uint32_t) >=
-        PixelAllocator<std::uint32_t>::kMappedBytes) {
+    if (result.image.pixels.capacity() * sizeof(std::uint32_t) >= MappedBlocks::kMappedBytes) {
         auto pixels = std::make_shared<decltype(result.image.pixels)>(std::move(result.image.pixels));
         WorkerPool::Post(WorkerPool::Lane::Unhurried, [pixels]() mutable { pixels.reset(); });
     }
