@@ -29,7 +29,9 @@ namespace {
 // Blocks under this size come from the heap (glibc's largest setting): a picture of 2048 x 2048 and
 // everything smaller.
 constexpr int kHeapBlockLimit = 32 << 20;
-// Free memory at the top of the heap kept for reuse before any is given back.
+// Free memory at the top of the heap kept for reuse before any is given back: at least this much, and
+// all that the largest warming wrote (start-up's pictures are made in it after the sound loads have
+// freed their buffers; giving it back then had them fault page by page after all).
 constexpr int kKeptFreeBytes = 4 << 20;
 // The heap grows by at least this much at a time, so that a growth leaves room that Follow warms.
 constexpr int kGrowthBytes = 4 << 20;
@@ -49,6 +51,7 @@ struct Warmer {
     std::vector<Job<bool>> jobs;
     std::atomic<bool> working{false};
     bool warmedOnce = false;
+    int keptFreeBytes = kKeptFreeBytes;
     std::uintptr_t warmedEnd = 0; // 0: the heap is not ours to warm
 
     // Called with the guard held.
@@ -85,12 +88,13 @@ void TouchStripe(std::uintptr_t begin, std::uintptr_t end) {
 
 // Stripes in rising order, shared out between a few jobs: the game thread takes the low end first,
 // and a first write costs a trip to the hypervisor on a virtual machine, which jobs make in parallel.
-// The last job to end lets the heap shrink again.
+// The jobs are unhurried: at start-up they held the workers that the font's lookup and the title's
+// pictures wait for. The last job to end lets the heap shrink again.
 bool TouchStripes(Warmer& warmer, Warming& warming) {
     for (std::uintptr_t stripe; (stripe = warming.next.fetch_add(kStripeBytes)) < warming.end;)
         TouchStripe(stripe, std::min(stripe + kStripeBytes, warming.end));
     if (warming.jobsLeft.fetch_sub(1) == 1) {
-        mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+        mallopt(M_TRIM_THRESHOLD, warmer.keptFreeBytes);
         warmer.working.store(false, std::memory_order_release);
     }
     return true;
@@ -102,7 +106,7 @@ bool StartWarming(Warmer& warmer, std::uintptr_t begin) {
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
     const std::uintptr_t end = HeapEnd();
     if (end <= begin) {
-        mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+        mallopt(M_TRIM_THRESHOLD, warmer.keptFreeBytes);
         return false;
     }
     warmer.WaitForJobs();
@@ -113,8 +117,8 @@ bool StartWarming(Warmer& warmer, std::uintptr_t begin) {
     warming->jobsLeft = count;
     warmer.working.store(true, std::memory_order_relaxed);
     for (int i = 0; i < count; ++i)
-        warmer.jobs.push_back(
-            Job<bool>::Start([&warmer, warming] { return TouchStripes(warmer, *warming); }));
+        warmer.jobs.push_back(Job<bool>::Start([&warmer, warming] { return TouchStripes(warmer, *warming); },
+                                               WorkerPool::Lane::Unhurried));
     warmer.warmedEnd = end;
     return true;
 }
@@ -142,10 +146,13 @@ std::size_t Warm(std::size_t bytes) {
     // Only where the block lay in the free top of the program's break (glibc's own heap); under another
     // allocator, or where the heap could not grow, nothing is warmed.
     if (!taken || start >= end || end - start < bytes || end - start > kMaxWarmBytes) {
-        mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
+        mallopt(M_TRIM_THRESHOLD, warmer.keptFreeBytes);
         return 0;
     }
     const std::uintptr_t begin = (start + PageSize() - 1) & ~(PageSize() - 1);
+    // The allocator gives back all but its padding once the free top reaches the threshold: kept
+    // above what is warmed, until more than a growth's worth is freed on top of it.
+    warmer.keptFreeBytes = std::max(warmer.keptFreeBytes, static_cast<int>(end - begin) + kGrowthBytes);
     return StartWarming(warmer, begin) ? warmer.warmedEnd - begin : 0;
 #endif
 }

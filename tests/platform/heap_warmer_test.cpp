@@ -40,6 +40,25 @@ TEST(HeapWarmer, SurfacesMadeAfterWarmingFaultNoPages) {
     EXPECT_LT(faults, kPicturePages / 4) << "of " << 4 * kPicturePages << " pages";
 }
 
+// Start-up frees its file buffers (a sound's pages) between the warming and the pictures it makes.
+TEST(HeapWarmer, WarmedMemoryIsKeptWhenABlockIsFreed) {
+    if (Platform::HeapWarmer::Warm(std::size_t{24} << 20) == 0) GTEST_SKIP() << "not glibc's heap";
+    Platform::HeapWarmer::Wait();
+    // Big enough for the allocator to consider giving the free top back.
+    void* volatile block = std::malloc(std::size_t{256} << 10);
+    std::free(block);
+    const long before = ThreadFaults();
+    std::vector<SDL_Surface*> surfaces;
+    for (int i = 0; i < 12; ++i)
+        surfaces.push_back(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888));
+    const long faults = ThreadFaults() - before;
+    for (SDL_Surface* surface : surfaces) {
+        ASSERT_NE(surface, nullptr);
+        SDL_FreeSurface(surface);
+    }
+    EXPECT_LT(faults, kPicturePages / 4) << "of " << 12 * kPicturePages << " pages";
+}
+
 TEST(HeapWarmer, GrowthIsWarmedByFollow) {
     // Larger than anything freed before, so that it comes from the top.
     if (Platform::HeapWarmer::Warm(std::size_t{24} << 20) == 0) GTEST_SKIP() << "not glibc's heap";
