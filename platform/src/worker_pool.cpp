@@ -15,7 +15,8 @@ class Pool {
 public:
     // niceness: added to the threads' nice value, so that on a busy machine the work that something
     // waits for gets the cores first.
-    Pool(int maxThreads, int niceness) : maxThreads_(maxThreads), niceness_(niceness) {}
+    Pool(int coresPerThread, int maxThreads, int niceness)
+        : coresPerThread_(coresPerThread), maxThreads_(maxThreads), niceness_(niceness) {}
 
     ~Pool() {
         {
@@ -39,8 +40,8 @@ public:
 private:
     // Called with the guard held.
     void StartThreads() {
-        const int count =
-            std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, maxThreads_);
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        const int count = std::clamp(cores / coresPerThread_, 1, maxThreads_);
         for (int i = 0; i < count; ++i) {
             try {
                 threads_.emplace_back([this] { Serve(); });
@@ -72,14 +73,18 @@ private:
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
+    const int coresPerThread_;
     const int maxThreads_;
     const int niceness_;
 };
 
-// Some cores stay with the game thread and the sound.
+// Half the cores at most, and a quarter for the unhurried lane: with a worker on nearly every core,
+// start-up's decodes slowed what the first frame waits for (the font's lookup, the title's
+// pictures) more than they sped up the rest, as threads share a core's caches and a virtual machine
+// its host's cores.
 Pool& GetPool(Lane lane) {
-    static Pool waitedFor(8, 0);
-    static Pool unhurried(4, 10);
+    static Pool waitedFor(2, 4, 0);
+    static Pool unhurried(4, 2, 10);
     return lane == Lane::WaitedFor ? waitedFor : unhurried;
 }
 
