@@ -5,6 +5,7 @@
 // clear.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -159,6 +160,41 @@ TEST(GeneratedImages, EveryFileHasItsNameSizeAndVisiblePieces) {
             // The faint boss-gate tile is the least covered piece the game draws.
             EXPECT_GT(c.visible, 0.02) << "piece " << piece << " is empty";
         }
+    }
+}
+
+// Every row of every picture, as stored: the filter byte that starts it in the inflated image data.
+std::vector<int> RowFilters(const std::string& relative, int width, int height) {
+    std::ifstream in(kDataDir / relative, std::ios::binary);
+    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in), {}};
+    std::vector<unsigned char> compressed;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) |
+                              (size_t{file[at + 2]} << 8) | file[at + 3];
+        if (std::string(file.begin() + at + 4, file.begin() + at + 8) == "IDAT")
+            compressed.insert(compressed.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
+        at += 12 + length;
+    }
+    const size_t stride = static_cast<size_t>(width) * 4 + 1;
+    std::vector<unsigned char> raw(stride * height);
+    uLongf rawSize = raw.size();
+    std::vector<int> filters;
+    if (uncompress(raw.data(), &rawSize, compressed.data(), compressed.size()) != Z_OK ||
+        rawSize != raw.size())
+        return filters;
+    for (int y = 0; y < height; ++y)
+        filters.push_back(raw[y * stride]);
+    return filters;
+}
+
+// The game decodes every picture on its way to the first frame: rows stored unfiltered decode about
+// a quarter faster than libpng's chosen filters, for files about as small.
+TEST(GeneratedImages, RowsAreStoredUnfiltered) {
+    for (const SheetSpec& s : Sheets()) {
+        SCOPED_TRACE(s.path);
+        const std::vector<int> filters = RowFilters(s.path, s.width, s.height);
+        ASSERT_EQ(filters.size(), static_cast<size_t>(s.height)) << "image data does not inflate";
+        EXPECT_EQ(std::count(filters.begin(), filters.end(), 0), s.height);
     }
 }
 
