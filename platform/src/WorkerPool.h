@@ -23,6 +23,8 @@ enum class Lane {
 
 // Runs job on a worker of the lane, first come first served. False when no worker could be started.
 bool Post(Lane lane, std::function<void()> job);
+// The same, ahead of every job still waiting in the lane.
+bool PostFirst(Lane lane, std::function<void()> job);
 
 } // namespace WorkerPool
 
@@ -37,6 +39,7 @@ public:
         Job job;
         job.state_ = std::make_shared<State>();
         job.state_->work = std::move(work);
+        job.state_->lane = lane;
         WorkerPool::Post(lane, [state = job.state_] { Run(*state); });
         return job;
     }
@@ -51,16 +54,28 @@ public:
 
     void Wait() const {
         Run(*state_);
-        std::unique_lock lock(state_->guard);
-        state_->finished.wait(lock, [this] { return state_->done; });
+        WaitUntilDone();
+    }
+
+    // Like Wait, but work that no worker has begun goes ahead of the others in its lane instead of
+    // running here (it does only when no worker exists): for the game thread, whose time goes into
+    // its frame while a worker's does not.
+    void WaitForWorker() const {
+        if (!state_->claimed.load()) {
+            auto state = state_;
+            if (!WorkerPool::PostFirst(state->lane, [state] { Run(*state); })) Run(*state);
+        }
+        WaitUntilDone();
     }
 
     // The result, moved out: once per job (a default result when the job was dropped).
     R Take() {
         Wait();
-        R result = state_->result ? std::move(*state_->result) : R{};
-        state_.reset();
-        return result;
+        return TakeDone();
+    }
+    R TakeFromWorker() {
+        WaitForWorker();
+        return TakeDone();
     }
 
     // The work will not run if no worker has begun it (copies waiting for it then see it done, with
@@ -82,12 +97,24 @@ public:
 private:
     struct State {
         std::function<R()> work;
+        WorkerPool::Lane lane = WorkerPool::Lane::WaitedFor;
         std::atomic<bool> claimed{false};
         std::mutex guard;
         std::condition_variable finished;
         bool done = false;
         std::optional<R> result;
     };
+
+    void WaitUntilDone() const {
+        std::unique_lock lock(state_->guard);
+        state_->finished.wait(lock, [this] { return state_->done; });
+    }
+
+    R TakeDone() {
+        R result = state_->result ? std::move(*state_->result) : R{};
+        state_.reset();
+        return result;
+    }
 
     // Runs the work unless another thread has claimed it.
     static void Run(State& state) {

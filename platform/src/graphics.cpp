@@ -171,7 +171,7 @@ TexturePtr TextureFromPixels(const DecodedImage& decoded) {
 
 void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef) {
     const std::shared_ptr<PendingDecode> pending = pendingRef; // the slots' copies go below
-    DecodeResult result = pending->result.Take();
+    DecodeResult result = pending->result.TakeFromWorker();
     state.madeTextureThisFrame = true;
     TexturePtr texture;
     if (result.ok) {

@@ -35,7 +35,11 @@ constexpr int kHeapBlockLimit = 32 << 20;
 constexpr int kKeptFreeBytes = 4 << 20;
 // The heap grows by at least this much at a time, so that a growth leaves room that Follow warms.
 constexpr int kGrowthBytes = 4 << 20;
+// Huge pages where the system has them: a virtual machine maps one in a single trip to the
+// hypervisor, where small pages cost one each at their first write.
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 constexpr std::uintptr_t kStripeBytes = 1 << 20;
+constexpr std::uintptr_t kPopulateBytes = 128 << 10;
 // The most one warming writes: the block asked for and what was already free above it.
 constexpr std::uintptr_t kMaxWarmBytes = 64 << 20;
 
@@ -78,9 +82,18 @@ std::uintptr_t HeapEnd() {
 // Writes every page of a stripe once without changing what it holds: the game thread may already be
 // using the memory, and an atomic or of zero keeps any value written meanwhile.
 void TouchStripe(std::uintptr_t begin, std::uintptr_t end) {
-    // Maps the pages in one call; the writes below make them truly present on a virtual machine. A
-    // range that is not all mapped and writable (or a kernel without the call) is left alone.
-    if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0) return;
+    // Maps the pages, a few at a time: each call holds the process's address space, which other
+    // threads' maps wait for. A write first brings a whole huge page in where there are any (under
+    // the mapping's own lock), which the call then finds there; the range is glibc's own heap, which
+    // does not shrink while it is warmed. The writes below make the pages truly present on a virtual
+    // machine. A range the call refuses (or a kernel without it) is left alone.
+    for (std::uintptr_t at = begin; at < end; at += kPopulateBytes) {
+        __atomic_fetch_or(reinterpret_cast<unsigned char*>(at), static_cast<unsigned char>(0),
+                          __ATOMIC_RELAXED);
+        if (madvise(reinterpret_cast<void*>(at), std::min(kPopulateBytes, end - at), MADV_POPULATE_WRITE) !=
+            0)
+            return;
+    }
     for (std::uintptr_t page = begin; page < end; page += PageSize())
         __atomic_fetch_or(reinterpret_cast<unsigned char*>(page), static_cast<unsigned char>(0),
                           __ATOMIC_RELAXED);
@@ -110,6 +123,9 @@ bool StartWarming(Warmer& warmer, std::uintptr_t begin) {
         return false;
     }
     warmer.WaitForJobs();
+    const std::uintptr_t hugeBegin = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t hugeEnd = end & ~(kHugePage - 1);
+    if (hugeBegin < hugeEnd) madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
     const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 2);
     auto warming = std::make_shared<Warming>();
     warming->next = begin;

@@ -40,6 +40,10 @@ void* Map(std::size_t bytes) {
         if (begin + asked > end) munmap(end, static_cast<std::size_t>(begin + asked - end));
         begin = aligned;
         madvise(begin, length, MADV_HUGEPAGE);
+        // A write faults a whole huge page in, under the mapping's own lock; the call below then
+        // finds it there instead of zeroing it with the process's address space held.
+        for (std::size_t at = 0; at < bytes; at += kHugePage)
+            *static_cast<volatile char*>(begin + at) = 0;
     }
     // Backed in one call. Only what was asked for: without huge pages the rounding stays unbacked.
     // A kernel without the call leaves the pages to fault in as they are written.

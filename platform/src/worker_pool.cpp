@@ -28,11 +28,14 @@ public:
             thread.join();
     }
 
-    bool Post(std::function<void()> job) {
+    bool Post(std::function<void()> job, bool first) {
         std::lock_guard lock(guard_);
         if (threads_.empty()) StartThreads();
         if (threads_.empty()) return false;
-        jobs_.push_back(std::move(job));
+        if (first)
+            jobs_.push_front(std::move(job));
+        else
+            jobs_.push_back(std::move(job));
         wake_.notify_one();
         return true;
     }
@@ -91,7 +94,11 @@ Pool& GetPool(Lane lane) {
 } // namespace
 
 bool Post(Lane lane, std::function<void()> job) {
-    return GetPool(lane).Post(std::move(job));
+    return GetPool(lane).Post(std::move(job), false);
+}
+
+bool PostFirst(Lane lane, std::function<void()> job) {
+    return GetPool(lane).Post(std::move(job), true);
 }
 
 } // namespace Platform::WorkerPool

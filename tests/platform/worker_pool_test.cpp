@@ -22,13 +22,19 @@ class BusyWorkers {
 public:
     BusyWorkers() {
         // More blockers than there can be workers.
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kBlockers; ++i)
             blockers_.push_back(Job<int>::Start([this] {
+                started_.fetch_add(1);
                 while (!released_.load())
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 return 0;
             }));
     }
+    static constexpr int kBlockers = 8;
+
+    void Release() { released_.store(true); }
+    int Started() const { return started_.load(); }
+
     ~BusyWorkers() {
         released_.store(true);
         for (Job<int>& blocker : blockers_)
@@ -37,6 +43,7 @@ public:
 
 private:
     std::atomic<bool> released_{false};
+    std::atomic<int> started_{0};
     std::vector<Job<int>> blockers_;
 };
 
@@ -53,6 +60,30 @@ TEST(WorkerPool, TakingAJobNoWorkerHasBegunRunsItHere) {
         EXPECT_FALSE(job.Valid());
     }
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// The game thread's wait for a picture: the decode goes ahead of the queue on a worker, and the
+// game thread spends none of its frame on it.
+TEST(WorkerPool, TakingFromAWorkerRunsTheJobThereAheadOfTheQueue) {
+    std::thread::id ranOn;
+    int blockersBefore = -1;
+    {
+        BusyWorkers busy;
+        Job<int> job = Job<int>::Start([&] {
+            ranOn = std::this_thread::get_id();
+            blockersBefore = busy.Started();
+            return 42;
+        });
+        std::thread release([&busy] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            busy.Release();
+        });
+        EXPECT_EQ(job.TakeFromWorker(), 42);
+        release.join();
+    }
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    // Some blockers were still queued behind it.
+    EXPECT_LT(blockersBefore, BusyWorkers::kBlockers);
 }
 
 TEST(WorkerPool, JobsRunOnWorkersWhenNobodyWaits) {
