@@ -23,19 +23,27 @@ long ThreadFaults() {
 constexpr std::size_t kPictureBytes = 640 * 480 * 4;
 constexpr long kPicturePages = kPictureBytes / 4096;
 
+// Page faults of this thread while SDL makes (and zeroes) count 640 x 480 surfaces; -1 if one failed.
+long FaultsMakingSurfaces(int count) {
+    const long before = ThreadFaults();
+    std::vector<SDL_Surface*> surfaces;
+    for (int i = 0; i < count; ++i)
+        surfaces.push_back(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888));
+    const long faults = ThreadFaults() - before;
+    bool made = true;
+    for (SDL_Surface* surface : surfaces) {
+        made = made && surface;
+        SDL_FreeSurface(surface);
+    }
+    return made ? faults : -1;
+}
+
 TEST(HeapWarmer, SurfacesMadeAfterWarmingFaultNoPages) {
     // Larger than anything freed before, so that it comes from the top.
     if (Platform::HeapWarmer::Warm(std::size_t{24} << 20) == 0) GTEST_SKIP() << "not glibc's heap";
     Platform::HeapWarmer::Wait();
-    const long before = ThreadFaults();
-    std::vector<SDL_Surface*> surfaces;
-    for (int i = 0; i < 4; ++i)
-        surfaces.push_back(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888));
-    const long faults = ThreadFaults() - before;
-    for (SDL_Surface* surface : surfaces) {
-        ASSERT_NE(surface, nullptr);
-        SDL_FreeSurface(surface);
-    }
+    const long faults = FaultsMakingSurfaces(4);
+    ASSERT_GE(faults, 0);
     // SDL zeroes each one: without the warming that is a fault per page.
     EXPECT_LT(faults, kPicturePages / 4) << "of " << 4 * kPicturePages << " pages";
 }
@@ -47,15 +55,8 @@ TEST(HeapWarmer, WarmedMemoryIsKeptWhenABlockIsFreed) {
     // Big enough for the allocator to consider giving the free top back.
     void* volatile block = std::malloc(std::size_t{256} << 10);
     std::free(block);
-    const long before = ThreadFaults();
-    std::vector<SDL_Surface*> surfaces;
-    for (int i = 0; i < 12; ++i)
-        surfaces.push_back(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888));
-    const long faults = ThreadFaults() - before;
-    for (SDL_Surface* surface : surfaces) {
-        ASSERT_NE(surface, nullptr);
-        SDL_FreeSurface(surface);
-    }
+    const long faults = FaultsMakingSurfaces(12);
+    ASSERT_GE(faults, 0);
     EXPECT_LT(faults, kPicturePages / 4) << "of " << 12 * kPicturePages << " pages";
 }
 
