@@ -9,12 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "ForeignAllocator.h"
+
 namespace Platform {
 
 namespace MappedBlocks {
 
-// Blocks from this size on are mapped from the system rather than taken from the heap.
+// Blocks from this size on are mapped from the system rather than taken from the heap (never under a
+// sanitizer, whose allocator checks reads past a block's end).
+#ifdef EXB_FOREIGN_ALLOCATOR
+inline constexpr std::size_t kMappedBytes = std::size_t(-1);
+#else
 inline constexpr std::size_t kMappedBytes = std::size_t{256} << 10;
+#endif
 
 // A block of at least bytes, present in memory before it is returned (in huge pages where the system
 // has them), or null. Workers' heaps would each keep the freed pictures of every reload, and a

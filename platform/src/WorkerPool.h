@@ -23,14 +23,18 @@ enum class Lane {
 
 // Runs job on a worker of the lane, first come first served. False when no worker could be started.
 bool Post(Lane lane, std::function<void()> job);
-// The same, ahead of every job still waiting in the lane.
+// The same, ahead of every job still waiting in the lane; false (and not posted) also when the lane's
+// only worker is busy.
 bool PostFirst(Lane lane, std::function<void()> job);
+// How many workers the lane runs.
+int Threads(Lane lane);
 
 } // namespace WorkerPool
 
 // The result of work done in the background. Waiting for a job that no worker has begun runs it on
 // the waiting thread, so that a wait never queues behind other jobs (and nothing is lost when no
-// worker could be started). Copies share the one job.
+// worker could be started); waiting for a worker puts it first in the lane instead. Copies share the
+// one job.
 template <class R> class Job {
 public:
     Job() = default;
@@ -57,14 +61,19 @@ public:
         WaitUntilDone();
     }
 
-    // Like Wait, but work that no worker has begun goes ahead of the others in its lane instead of
-    // running here (it does only when no worker exists): for the game thread, whose time goes into
-    // its frame while a worker's does not.
+    // Puts work that no worker has begun ahead of the others in its lane; false when it did not
+    // (begun or done already, or no worker to take it soon).
+    bool Hurry() const {
+        if (state_->claimed.load()) return false;
+        auto state = state_;
+        return WorkerPool::PostFirst(state->lane, [state] { Run(*state); });
+    }
+
+    // Like Wait, but work that no worker has begun is hurried instead of run here (it is only when
+    // no worker can take it soon): for the game thread, whose time goes into its frame while a
+    // worker's does not.
     void WaitForWorker() const {
-        if (!state_->claimed.load()) {
-            auto state = state_;
-            if (!WorkerPool::PostFirst(state->lane, [state] { Run(*state); })) Run(*state);
-        }
+        if (!Hurry()) Run(*state_);
         WaitUntilDone();
     }
 

@@ -11,6 +11,7 @@
 #include "PlatformInternal.h"
 #include "TextConvert.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,8 +61,12 @@ bool ReadInto(const std::string& fsPath, std::uint64_t maxBytes, const char* wha
     // Straight into one block of the file's size: growing by doubling, or copying from a chunk,
     // went over fresh memory more than once.
     struct stat info {};
-    const std::size_t expected =
-        fstat(fileno(file), &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    // A file that grew since it was opened is still read no further than the limit (and one byte past
+    // it, to tell).
+    const std::size_t expected = fstat(fileno(file), &info) == 0 && info.st_size > 0
+                                     ? static_cast<std::size_t>(std::min<std::uint64_t>(
+                                           static_cast<std::uint64_t>(info.st_size), maxBytes + 1))
+                                     : 0;
     bytes.clear();
     bytes.resize(expected);
     const std::size_t read = expected > 0 ? std::fread(bytes.data(), 1, expected, file) : 0;

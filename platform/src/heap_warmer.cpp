@@ -1,5 +1,7 @@
 #include "HeapWarmer.h"
 
+#include "ForeignAllocator.h"
+
 #include "WorkerPool.h"
 
 #include <malloc.h>
@@ -7,21 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define EXB_FOREIGN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define EXB_FOREIGN_ALLOCATOR 1
-#endif
-#endif
 
 namespace Platform::HeapWarmer {
 namespace {
@@ -82,6 +76,11 @@ std::uintptr_t HeapEnd() {
 // Writes every page of a stripe once without changing what it holds: the game thread may already be
 // using the memory, and an atomic or of zero keeps any value written meanwhile.
 void TouchStripe(std::uintptr_t begin, std::uintptr_t end) {
+    // Written before the calls below could refuse it: only where it is all mapped.
+    std::array<unsigned char, kStripeBytes / 4096> resident{};
+    if (end - begin > kStripeBytes ||
+        mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0)
+        return;
     // Maps the pages, a few at a time: each call holds the process's address space, which other
     // threads' maps wait for. A write first brings a whole huge page in where there are any (under
     // the mapping's own lock), which the call then finds there; the range is glibc's own heap, which
@@ -126,7 +125,7 @@ bool StartWarming(Warmer& warmer, std::uintptr_t begin) {
     const std::uintptr_t hugeBegin = (begin + kHugePage - 1) & ~(kHugePage - 1);
     const std::uintptr_t hugeEnd = end & ~(kHugePage - 1);
     if (hugeBegin < hugeEnd) madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
-    const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 2);
+    const int count = WorkerPool::Threads(WorkerPool::Lane::Unhurried);
     auto warming = std::make_shared<Warming>();
     warming->next = begin;
     warming->end = end;

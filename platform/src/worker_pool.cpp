@@ -28,23 +28,38 @@ public:
             thread.join();
     }
 
-    bool Post(std::function<void()> job, bool first) {
+    bool Post(std::function<void()> job) {
         std::lock_guard lock(guard_);
-        if (threads_.empty()) StartThreads();
-        if (threads_.empty()) return false;
-        if (first)
-            jobs_.push_front(std::move(job));
-        else
-            jobs_.push_back(std::move(job));
+        if (!Started()) return false;
+        jobs_.push_back(std::move(job));
         wake_.notify_one();
         return true;
     }
 
+    // A lone worker may be busy for long (fontconfig's configuration): the job goes first only where
+    // one is free now or another will be soon.
+    bool PostFirst(std::function<void()> job) {
+        std::lock_guard lock(guard_);
+        if (!Started() || (idle_ == 0 && threads_.size() < 2)) return false;
+        jobs_.push_front(std::move(job));
+        wake_.notify_one();
+        return true;
+    }
+
+    int Threads() const { return std::clamp(Cores() / coresPerThread_, 1, maxThreads_); }
+
 private:
+    static int Cores() { return static_cast<int>(std::thread::hardware_concurrency()); }
+
+    // Called with the guard held. Nothing more is taken once the pool stops.
+    bool Started() {
+        if (threads_.empty() && !stopping_) StartThreads();
+        return !threads_.empty() && !stopping_;
+    }
+
     // Called with the guard held.
     void StartThreads() {
-        const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        const int count = std::clamp(cores / coresPerThread_, 1, maxThreads_);
+        const int count = Threads();
         for (int i = 0; i < count; ++i) {
             try {
                 threads_.emplace_back([this] { Serve(); });
@@ -59,7 +74,9 @@ private:
         if (niceness_ != 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), niceness_);
         std::unique_lock lock(guard_);
         for (;;) {
+            ++idle_;
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            --idle_;
             // Jobs left at exit stay undone: whoever still waits for one runs it.
             if (stopping_) return;
             std::function<void()> job = std::move(jobs_.front());
@@ -76,6 +93,7 @@ private:
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
+    int idle_ = 0;
     const int coresPerThread_;
     const int maxThreads_;
     const int niceness_;
@@ -94,11 +112,15 @@ Pool& GetPool(Lane lane) {
 } // namespace
 
 bool Post(Lane lane, std::function<void()> job) {
-    return GetPool(lane).Post(std::move(job), false);
+    return GetPool(lane).Post(std::move(job));
 }
 
 bool PostFirst(Lane lane, std::function<void()> job) {
-    return GetPool(lane).Post(std::move(job), true);
+    return GetPool(lane).PostFirst(std::move(job));
+}
+
+int Threads(Lane lane) {
+    return GetPool(lane).Threads();
 }
 
 } // namespace Platform::WorkerPool

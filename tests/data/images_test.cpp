@@ -171,6 +171,7 @@ std::vector<int> RowFilters(const std::string& relative, int width, int height) 
     for (size_t at = 8; at + 12 <= file.size();) {
         const size_t length = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) |
                               (size_t{file[at + 2]} << 8) | file[at + 3];
+        if (length > file.size() - at - 12) break; // a damaged chunk: the data then does not inflate
         if (std::string(file.begin() + at + 4, file.begin() + at + 8) == "IDAT")
             compressed.insert(compressed.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
         at += 12 + length;

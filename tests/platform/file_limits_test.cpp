@@ -131,6 +131,38 @@ TEST_F(FileLimits, FilesOverTheirReadersLimitAreRefusedUnread) {
     }
 }
 
+// Whole files as the picture and font readers take them: every byte, in a heap buffer or in mapped
+// memory (from 256 KB, in huge pages from 1 MB), and nothing over the limit.
+template <class Bytes> void ExpectWholeFilesRead(const std::string& path) {
+    constexpr std::uint64_t kLimit = std::uint64_t{2} << 20;
+    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{100000}, std::size_t{300} << 10,
+                             std::size_t{1536} << 10, std::size_t{kLimit}, std::size_t{kLimit + 1}}) {
+        SCOPED_TRACE(size);
+        std::vector<std::uint8_t> written(size);
+        for (std::size_t i = 0; i < size; ++i)
+            written[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(written.data(), 1, size, file), size);
+        std::fclose(file);
+        Bytes bytes;
+        std::string reason;
+        const bool read = Platform::ReadWholeFile(path, kLimit, "a test file", bytes, reason);
+        if (size > kLimit) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(reason.find("larger than the limit"), std::string::npos) << reason;
+            continue;
+        }
+        ASSERT_TRUE(read) << reason;
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), written.begin(), written.end()));
+    }
+}
+
+TEST_F(FileLimits, WholeFilesAreReadByteForByteUpToTheLimit) {
+    ExpectWholeFilesRead<std::vector<std::uint8_t>>(dir_.Path("whole.dat"));
+    ExpectWholeFilesRead<Platform::MappedBytes>(dir_.Path("whole.dat"));
+}
+
 TEST_F(FileLimits, ImagesClaimingMoreThanTheLimitAreRefusedFromTheirHeader) {
     struct Case {
         std::uint32_t width, height;

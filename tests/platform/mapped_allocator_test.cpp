@@ -22,7 +22,19 @@ std::size_t ResidentPages(const void* data, std::size_t bytes) {
     return count;
 }
 
+// Whether the kernel maps pages ahead on request (Linux 5.14 on).
+bool KernelPopulates() {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED) return false;
+    const bool populates = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, page);
+    return populates;
+}
+
 TEST(MappedAllocator, LargeBuffersArePresentBeforeTheyAreWritten) {
+    if (Platform::MappedBlocks::kMappedBytes == std::size_t(-1)) GTEST_SKIP() << "a sanitizer's allocator";
+    if (!KernelPopulates()) GTEST_SKIP() << "the kernel does not map pages ahead";
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     // A small picture, a 640 x 480 one and a font file's size: below and above the huge-page size.
     for (std::size_t bytes : {std::size_t{300} << 10, std::size_t{640 * 480 * 4}, std::size_t{1924864}}) {

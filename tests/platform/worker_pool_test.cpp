@@ -33,6 +33,12 @@ public:
     static constexpr int kBlockers = 8;
 
     void Release() { released_.store(true); }
+    // Until every worker of the lane runs a blocker.
+    void WaitUntilAllBusy() const {
+        const int workers = Platform::WorkerPool::Threads(Platform::WorkerPool::Lane::WaitedFor);
+        for (int i = 0; i < 20000 && started_.load() < workers; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     int Started() const { return started_.load(); }
 
     ~BusyWorkers() {
@@ -63,8 +69,9 @@ TEST(WorkerPool, TakingAJobNoWorkerHasBegunRunsItHere) {
 }
 
 // The game thread's wait for a picture: the decode goes ahead of the queue on a worker, and the
-// game thread spends none of its frame on it.
+// game thread spends none of its frame on it. A lone busy worker is not waited for.
 TEST(WorkerPool, TakingFromAWorkerRunsTheJobThereAheadOfTheQueue) {
+    const bool severalWorkers = Platform::WorkerPool::Threads(Platform::WorkerPool::Lane::WaitedFor) > 1;
     std::thread::id ranOn;
     int blockersBefore = -1;
     {
@@ -74,12 +81,16 @@ TEST(WorkerPool, TakingFromAWorkerRunsTheJobThereAheadOfTheQueue) {
             blockersBefore = busy.Started();
             return 42;
         });
-        std::thread release([&busy] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            busy.Release();
-        });
+        busy.WaitUntilAllBusy();
+        const bool hurried = job.Hurry();
+        EXPECT_EQ(hurried, severalWorkers);
+        busy.Release();
+        if (!hurried) {
+            // Run here at once, as Take would.
+            EXPECT_EQ(job.TakeFromWorker(), 42);
+            return;
+        }
         EXPECT_EQ(job.TakeFromWorker(), 42);
-        release.join();
     }
     EXPECT_NE(ranOn, std::this_thread::get_id());
     // Some blockers were still queued behind it.
