@@ -143,8 +143,9 @@ template <class Bytes> void ExpectWholeFilesRead(const std::string& path) {
             written[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
-        ASSERT_EQ(std::fwrite(written.data(), 1, size, file), size);
+        const std::size_t wrote = size > 0 ? std::fwrite(written.data(), 1, size, file) : 0;
         std::fclose(file);
+        ASSERT_EQ(wrote, size);
         Bytes bytes;
         std::string reason;
         const bool read = Platform::ReadWholeFile(path, kLimit, "a test file", bytes, reason);
