@@ -38,14 +38,18 @@ long FaultsMakingSurfaces(int count) {
     return made ? faults : -1;
 }
 
+// SDL zeroes each surface: without the warming that is a fault per page.
+void ExpectSurfacesFaultNoPages(int count) {
+    const long faults = FaultsMakingSurfaces(count);
+    ASSERT_GE(faults, 0);
+    EXPECT_LT(faults, kPicturePages / 4) << "of " << count * kPicturePages << " pages";
+}
+
 TEST(HeapWarmer, SurfacesMadeAfterWarmingFaultNoPages) {
     // Larger than anything freed before, so that it comes from the top.
     if (Platform::HeapWarmer::Warm(std::size_t{24} << 20) == 0) GTEST_SKIP() << "not glibc's heap";
     Platform::HeapWarmer::Wait();
-    const long faults = FaultsMakingSurfaces(4);
-    ASSERT_GE(faults, 0);
-    // SDL zeroes each one: without the warming that is a fault per page.
-    EXPECT_LT(faults, kPicturePages / 4) << "of " << 4 * kPicturePages << " pages";
+    ExpectSurfacesFaultNoPages(4);
 }
 
 // Start-up frees its file buffers (a sound's pages) between the warming and the pictures it makes.
@@ -55,9 +59,7 @@ TEST(HeapWarmer, WarmedMemoryIsKeptWhenABlockIsFreed) {
     // Big enough for the allocator to consider giving the free top back.
     void* volatile block = std::malloc(std::size_t{256} << 10);
     std::free(block);
-    const long faults = FaultsMakingSurfaces(12);
-    ASSERT_GE(faults, 0);
-    EXPECT_LT(faults, kPicturePages / 4) << "of " << 12 * kPicturePages << " pages";
+    ExpectSurfacesFaultNoPages(12);
 }
 
 TEST(HeapWarmer, GrowthIsWarmedByFollow) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -205,12 +206,15 @@ TEST_F(SoundTest, DecoderTakesLibvorbisfilesRateAndLengthWhenItStarts) {
     EXPECT_FALSE(decoder->Seek(0));
 }
 
-// The identification header with some of its bytes replaced, its page's checksum made right.
-std::string OggPatch(const std::string& ogg, std::initializer_list<std::pair<int, int>> bytes) {
+// The identification header with some of its bytes replaced (offset, value, offset, value ...), its
+// page's checksum made right.
+template <int... OffsetsAndValues> std::string OggPatch(const std::string& ogg) {
+    constexpr int bytes[] = {OffsetsAndValues...};
+    static_assert(std::size(bytes) % 2 == 0);
     std::string out = ogg;
-    for (const auto& [offset, value] : bytes)
-        out = SoundFixtures::OggWithPageByte(out, 0, 28 + static_cast<size_t>(offset),
-                                             static_cast<char>(value));
+    for (size_t i = 0; i < std::size(bytes); i += 2)
+        out = SoundFixtures::OggWithPageByte(out, 0, 28 + static_cast<size_t>(bytes[i]),
+                                             static_cast<char>(bytes[i + 1]));
     return out;
 }
 
@@ -261,30 +265,11 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         // The identification header starts at byte 28 of the first page: type, "vorbis", version (7),
         // channels (11), rate (12), bit rates, block sizes (28), framing bit (29).
-        BadFileCase{"IdentificationVersion1",
-                    [](const std::string& ogg) {
-                        return OggPatch(ogg, {{7, 1}});
-                    }},
-        BadFileCase{"NoChannels",
-                    [](const std::string& ogg) {
-                        return OggPatch(ogg, {{11, 0}});
-                    }},
-        BadFileCase{"RateZero",
-                    [](const std::string& ogg) {
-                        return OggPatch(ogg, {{12, 0}, {13, 0}});
-                    }},
-        BadFileCase{"RateOverTheLimit",
-                    [](const std::string& ogg) {
-                        return OggPatch(ogg, {{12, 0x80}, {13, 0x1a}, {14, 0x06}});
-                    }},
-        BadFileCase{"LongBlockShorterThanShort",
-                    [](const std::string& ogg) {
-                        return OggPatch(ogg, {{28, 0x8b}});
-                    }},
-        BadFileCase{"NoFramingBit",
-                    [](const std::string& ogg) {
-                        return OggPatch(ogg, {{29, 0}});
-                    }},
+        BadFileCase{"IdentificationVersion1", OggPatch<7, 1>}, BadFileCase{"NoChannels", OggPatch<11, 0>},
+        BadFileCase{"RateZero", OggPatch<12, 0, 13, 0>},
+        BadFileCase{"RateOverTheLimit", OggPatch<12, 0x80, 13, 0x1a, 14, 0x06>},
+        BadFileCase{"LongBlockShorterThanShort", OggPatch<28, 0x8b>},
+        BadFileCase{"NoFramingBit", OggPatch<29, 0>},
         BadFileCase{"CommentHeaderMissing",
                     [](const std::string& ogg) {
                         const size_t second = SoundFixtures::OggPageStart(ogg, 1);
