@@ -5,7 +5,6 @@
 #include "FramePacer.h"
 #include "FontResolver.h"
 #include "FrameTimes.h"
-#include "HeapWarmer.h"
 #include "FullScreen.h"
 #include "Graphics.h"
 #include "GraphicsState.h"
@@ -26,8 +25,6 @@ namespace Platform {
 namespace {
 
 constexpr int kFramesPerSecond = 60;
-// About what the game thread's pictures, screens and window surfaces take at start-up.
-constexpr std::size_t kWarmHeapBytes = std::size_t{16} << 20;
 constexpr int kMaxWindowSize = 8192;
 
 struct WindowState {
@@ -165,8 +162,6 @@ using Platform::WindowState;
 int DxLib_Init() {
     WindowState& state = GetWindow();
     if (state.initialized) return 0;
-    // Before SDL makes its first surfaces.
-    Platform::HeapWarmer::WarmOnce(Platform::kWarmHeapBytes);
     // fontconfig's configuration takes longer to load than the rest of start-up: begun first.
     Platform::PrepareFontLookup();
     Platform::ReloadAutomationEnvironment();
@@ -263,7 +258,6 @@ int ScreenFlip() {
         Platform::WatchVerticalSync(state);
     }
     Platform::Graphics::FinishReadyDecode();
-    Platform::HeapWarmer::Follow();
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
     SoundSystem::OnFlip(state.flips);
