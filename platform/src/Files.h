@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "MappedAllocator.h"
-
 namespace Platform {
 
 // The largest file each reader takes; a larger one is refused unread. Far above any file of the game.
@@ -21,13 +19,10 @@ inline constexpr std::uint64_t kMaxFontFileBytes = std::uint64_t{64} << 20;
 // regular file of at most maxBytes is refused, with the reason. fsPath is a file-system path.
 std::FILE* OpenDataFile(const std::string& fsPath, std::uint64_t maxBytes, std::string& reason);
 
-// The whole of a file opened as OpenDataFile does, read into bytes (sized once from the file's size;
-// MappedBytes for a large file read on a worker).
+// The whole of a file opened as OpenDataFile does, read into bytes (sized once from the file's size).
 // what names the kind of file in the reason of a file that grew past maxBytes while it was read.
 bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what,
                    std::vector<std::uint8_t>& bytes, std::string& reason);
-bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what, MappedBytes& bytes,
-                   std::string& reason);
 
 } // namespace Platform
 

@@ -3,17 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include "MappedAllocator.h"
 
 namespace Platform {
 
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    MappedVector<std::uint32_t> pixels; // 0xAARRGGBB, row by row
+    // 0xAARRGGBB, row by row; left uninitialised until libpng writes every pixel.
+    std::unique_ptr<std::uint32_t[]> pixels;
+
+    std::size_t PixelCount() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
 };
 
 // The whole of a file; on failure reason says why.

@@ -51,15 +51,11 @@ std::FILE* OpenDataFile(const std::string& fsPath, std::uint64_t maxBytes, std::
     return file;
 }
 
-namespace {
-
-template <class Bytes>
-bool ReadInto(const std::string& fsPath, std::uint64_t maxBytes, const char* what, Bytes& bytes,
-              std::string& reason) {
+bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what,
+                   std::vector<std::uint8_t>& bytes, std::string& reason) {
     std::FILE* file = OpenDataFile(fsPath, maxBytes, reason);
     if (!file) return false;
-    // Straight into one block of the file's size: growing by doubling, or copying from a chunk,
-    // went over fresh memory more than once.
+    // Straight into one block of the file's size.
     struct stat info {};
     // A file that grew since it was opened is still read no further than the limit (and one byte past
     // it, to tell).
@@ -85,18 +81,6 @@ bool ReadInto(const std::string& fsPath, std::uint64_t maxBytes, const char* wha
         readError = true;
     }
     return !readError;
-}
-
-} // namespace
-
-bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what,
-                   std::vector<std::uint8_t>& bytes, std::string& reason) {
-    return ReadInto(fsPath, maxBytes, what, bytes, reason);
-}
-
-bool ReadWholeFile(const std::string& fsPath, std::uint64_t maxBytes, const char* what, MappedBytes& bytes,
-                   std::string& reason) {
-    return ReadInto(fsPath, maxBytes, what, bytes, reason);
 }
 
 } // namespace Platform

@@ -85,10 +85,10 @@ bool Decode(png_structp png, png_infop info, DecodedImage& image, std::vector<pn
     }
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
-    image.pixels.resize(static_cast<std::size_t>(width) * height);
+    image.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(image.PixelCount());
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = reinterpret_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(y) * width);
+        rows[y] = reinterpret_cast<png_bytep>(image.pixels.get() + static_cast<std::size_t>(y) * width);
     }
     png_read_image(png, rows.data());
     return true;

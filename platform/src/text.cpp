@@ -33,7 +33,7 @@ struct Settings {
     std::map<std::string, std::string> mappedFiles;
 };
 
-using FontBytes = std::shared_ptr<const MappedBytes>;
+using FontBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 // The font file for a family and the file's bytes. SDL_ttf reading a file glyph by glyph makes a seek
 // and a read for each new glyph, which costs more than rendering it; from memory it costs nothing.
@@ -46,7 +46,7 @@ struct FontChoice {
 
 FontChoice ChooseFont(const std::string& family, const std::map<std::string, std::string>& mappedFiles) {
     FontChoice choice{family, mappedFiles, ResolveFontFile(family, mappedFiles), nullptr};
-    auto bytes = std::make_shared<MappedBytes>();
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
     std::string reason;
     if (!choice.file.empty() && ReadWholeFile(choice.file, kMaxFontFileBytes, "a font file", *bytes, reason))
         choice.bytes = std::move(bytes);

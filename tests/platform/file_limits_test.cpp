@@ -131,9 +131,8 @@ TEST_F(FileLimits, FilesOverTheirReadersLimitAreRefusedUnread) {
     }
 }
 
-// Whole files as the picture and font readers take them: every byte, in a heap buffer or in mapped
-// memory (from 256 KB, in huge pages from 1 MB), and nothing over the limit.
-template <class Bytes> void ExpectWholeFilesRead(const std::string& path) {
+// Whole files as the picture and font readers take them: every byte, and nothing over the limit.
+void ExpectWholeFilesRead(const std::string& path) {
     constexpr std::uint64_t kLimit = std::uint64_t{2} << 20;
     for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{100000}, std::size_t{300} << 10,
                              std::size_t{1536} << 10, std::size_t{kLimit}, std::size_t{kLimit + 1}}) {
@@ -146,7 +145,7 @@ template <class Bytes> void ExpectWholeFilesRead(const std::string& path) {
         const std::size_t wrote = size > 0 ? std::fwrite(written.data(), 1, size, file) : 0;
         std::fclose(file);
         ASSERT_EQ(wrote, size);
-        Bytes bytes;
+        std::vector<std::uint8_t> bytes;
         std::string reason;
         const bool read = Platform::ReadWholeFile(path, kLimit, "a test file", bytes, reason);
         if (size > kLimit) {
@@ -160,8 +159,7 @@ template <class Bytes> void ExpectWholeFilesRead(const std::string& path) {
 }
 
 TEST_F(FileLimits, WholeFilesAreReadByteForByteUpToTheLimit) {
-    ExpectWholeFilesRead<std::vector<std::uint8_t>>(dir_.Path("whole.dat"));
-    ExpectWholeFilesRead<Platform::MappedBytes>(dir_.Path("whole.dat"));
+    ExpectWholeFilesRead(dir_.Path("whole.dat"));
 }
 
 TEST_F(FileLimits, ImagesClaimingMoreThanTheLimitAreRefusedFromTheirHeader) {
@@ -202,7 +200,7 @@ TEST_F(FileLimits, ImageDataTooShortToFillItsPictureIsRefusedBeforeDecoding) {
     reason.clear();
     EXPECT_FALSE(Platform::DecodePngMemory(data, tiny.size(), image, reason));
     EXPECT_NE(reason.find("too short"), std::string::npos) << reason;
-    EXPECT_EQ(image.pixels.capacity(), 0u);
+    EXPECT_EQ(image.pixels, nullptr);
 
     const std::string path = dir_.Path("tiny claim.png");
     PlatformTesting::WriteFile(path, tiny);
