@@ -15,36 +15,25 @@ namespace Platform {
 
 namespace WorkerPool {
 
-enum class Lane {
-    WaitedFor, // something will soon wait for it: a picture, the font
-    Unhurried, // wanted later (a sound effect's samples): on workers of lower priority, so that it
-               // does not slow the first kind down on a busy machine
-};
-
-// Runs job on a worker of the lane, first come first served. False when no worker could be started.
-bool Post(Lane lane, std::function<void()> job);
-// The same, ahead of every job still waiting in the lane; false (and not posted) also when the lane's
-// only worker is busy.
-bool PostFirst(Lane lane, std::function<void()> job);
-// How many workers the lane runs.
-int Threads(Lane lane);
+// Runs job on a worker, first come first served. False when no worker could be started.
+bool Post(std::function<void()> job);
+// How many workers there are.
+int Threads();
 
 } // namespace WorkerPool
 
 // The result of work done in the background. Waiting for a job that no worker has begun runs it on
 // the waiting thread, so that a wait never queues behind other jobs (and nothing is lost when no
-// worker could be started); waiting for a worker puts it first in the lane instead. Copies share the
-// one job.
+// worker could be started). Copies share the one job.
 template <class R> class Job {
 public:
     Job() = default;
 
-    template <class F> static Job Start(F work, WorkerPool::Lane lane = WorkerPool::Lane::WaitedFor) {
+    template <class F> static Job Start(F work) {
         Job job;
         job.state_ = std::make_shared<State>();
         job.state_->work = std::move(work);
-        job.state_->lane = lane;
-        WorkerPool::Post(lane, [state = job.state_] { Run(*state); });
+        WorkerPool::Post([state = job.state_] { Run(*state); });
         return job;
     }
 
@@ -61,30 +50,12 @@ public:
         WaitUntilDone();
     }
 
-    // Puts work that no worker has begun ahead of the others in its lane; false when it did not
-    // (begun or done already, or no worker to take it soon).
-    bool Hurry() const {
-        if (state_->claimed.load()) return false;
-        auto state = state_;
-        return WorkerPool::PostFirst(state->lane, [state] { Run(*state); });
-    }
-
-    // Like Wait, but work that no worker has begun is hurried instead of run here (it is only when
-    // no worker can take it soon): for the game thread, whose time goes into its frame while a
-    // worker's does not.
-    void WaitForWorker() const {
-        if (!Hurry()) Run(*state_);
-        WaitUntilDone();
-    }
-
     // The result, moved out: once per job (a default result when the job was dropped).
     R Take() {
         Wait();
-        return TakeDone();
-    }
-    R TakeFromWorker() {
-        WaitForWorker();
-        return TakeDone();
+        R result = state_->result ? std::move(*state_->result) : R{};
+        state_.reset();
+        return result;
     }
 
     // The work will not run if no worker has begun it (copies waiting for it then see it done, with
@@ -106,7 +77,6 @@ public:
 private:
     struct State {
         std::function<R()> work;
-        WorkerPool::Lane lane = WorkerPool::Lane::WaitedFor;
         std::atomic<bool> claimed{false};
         std::mutex guard;
         std::condition_variable finished;
@@ -117,12 +87,6 @@ private:
     void WaitUntilDone() const {
         std::unique_lock lock(state_->guard);
         state_->finished.wait(lock, [this] { return state_->done; });
-    }
-
-    R TakeDone() {
-        R result = state_->result ? std::move(*state_->result) : R{};
-        state_.reset();
-        return result;
     }
 
     // Runs the work unless another thread has claimed it.

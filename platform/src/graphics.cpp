@@ -97,7 +97,7 @@ int AddImage(Image image) {
 // transparency, which gives the same pixels at a fraction of the cost in the software renderer.
 bool IsOpaque(const DecodedImage& image) {
     // Sprites show a transparent pixel early; only opaque pictures are read to the end.
-    return std::all_of(image.pixels.begin(), image.pixels.end(),
+    return std::all_of(image.pixels.get(), image.pixels.get() + image.PixelCount(),
                        [](std::uint32_t pixel) { return pixel >= 0xFF000000u; });
 }
 
@@ -105,7 +105,7 @@ bool IsOpaque(const DecodedImage& image) {
 SDL_Rect VisiblePart(const DecodedImage& image, const SDL_Rect& rect) {
     int left = rect.x + rect.w, right = rect.x - 1, top = rect.y + rect.h, bottom = rect.y - 1;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        const std::uint32_t* row = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+        const std::uint32_t* row = image.pixels.get() + static_cast<std::size_t>(y) * image.width;
         int first = rect.x;
         while (first < rect.x + rect.w && row[first] < 0x01000000u)
             ++first;
@@ -164,14 +164,14 @@ TexturePtr TextureFromPixels(const DecodedImage& decoded) {
     TexturePtr texture =
         MakeTexture(SDL_CreateTexture(GetState().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                       decoded.width, decoded.height));
-    if (texture && SDL_UpdateTexture(texture.get(), nullptr, decoded.pixels.data(), decoded.width * 4) != 0)
+    if (texture && SDL_UpdateTexture(texture.get(), nullptr, decoded.pixels.get(), decoded.width * 4) != 0)
         texture.reset();
     return texture;
 }
 
 void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef) {
     const std::shared_ptr<PendingDecode> pending = pendingRef; // the slots' copies go below
-    DecodeResult result = pending->result.TakeFromWorker();
+    DecodeResult result = pending->result.Take();
     state.madeTextureThisFrame = true;
     TexturePtr texture;
     if (result.ok) {
@@ -192,12 +192,6 @@ void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef
         image.hasAlpha = !opaque;
         image.visible = opaque ? image.source : VisiblePart(result.image, image.source);
         image.pending.reset();
-    }
-    // Giving a picture's memory back to the system makes every core flush its address cache: done
-    // by a worker, not in the frame.
-    if (result.image.pixels.capacity() * sizeof(std::uint32_t) >= MappedBlocks::kMappedBytes) {
-        auto pixels = std::make_shared<decltype(result.image.pixels)>(std::move(result.image.pixels));
-        WorkerPool::Post(WorkerPool::Lane::Unhurried, [pixels]() mutable { pixels.reset(); });
     }
 }
 

@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -24,7 +20,6 @@ public:
         // More blockers than there can be workers.
         for (int i = 0; i < kBlockers; ++i)
             blockers_.push_back(Job<int>::Start([this] {
-                started_.fetch_add(1);
                 while (!released_.load())
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 return 0;
@@ -33,13 +28,6 @@ public:
     static constexpr int kBlockers = 8;
 
     void Release() { released_.store(true); }
-    // Until every worker of the lane runs a blocker.
-    void WaitUntilAllBusy() const {
-        const int workers = Platform::WorkerPool::Threads(Platform::WorkerPool::Lane::WaitedFor);
-        for (int i = 0; i < 20000 && started_.load() < workers; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    int Started() const { return started_.load(); }
 
     ~BusyWorkers() {
         released_.store(true);
@@ -49,7 +37,6 @@ public:
 
 private:
     std::atomic<bool> released_{false};
-    std::atomic<int> started_{0};
     std::vector<Job<int>> blockers_;
 };
 
@@ -68,55 +55,12 @@ TEST(WorkerPool, TakingAJobNoWorkerHasBegunRunsItHere) {
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
-// The game thread's wait for a picture: the decode goes ahead of the queue on a worker, and the
-// game thread spends none of its frame on it. A lone busy worker is not waited for.
-TEST(WorkerPool, TakingFromAWorkerRunsTheJobThereAheadOfTheQueue) {
-    const bool severalWorkers = Platform::WorkerPool::Threads(Platform::WorkerPool::Lane::WaitedFor) > 1;
-    std::thread::id ranOn;
-    int blockersBefore = -1;
-    {
-        BusyWorkers busy;
-        Job<int> job = Job<int>::Start([&] {
-            ranOn = std::this_thread::get_id();
-            blockersBefore = busy.Started();
-            return 42;
-        });
-        busy.WaitUntilAllBusy();
-        const bool hurried = job.Hurry();
-        EXPECT_EQ(hurried, severalWorkers);
-        busy.Release();
-        if (!hurried) {
-            // Run here at once, as Take would.
-            EXPECT_EQ(job.TakeFromWorker(), 42);
-            return;
-        }
-        EXPECT_EQ(job.TakeFromWorker(), 42);
-    }
-    EXPECT_NE(ranOn, std::this_thread::get_id());
-    // Some blockers were still queued behind it.
-    EXPECT_LT(blockersBefore, BusyWorkers::kBlockers);
-}
-
 TEST(WorkerPool, JobsRunOnWorkersWhenNobodyWaits) {
     Job<std::thread::id> job = Job<std::thread::id>::Start([] { return std::this_thread::get_id(); });
     for (int i = 0; i < 5000 && !job.Ready(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_TRUE(job.Ready());
     EXPECT_NE(job.Take(), std::this_thread::get_id());
-}
-
-TEST(WorkerPool, UnhurriedJobsRunAtALowerPriority) {
-    auto niceOfWorker = [](Platform::WorkerPool::Lane lane) {
-        Job<int> job =
-            Job<int>::Start([] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); }, lane);
-        for (int i = 0; i < 5000 && !job.Ready(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_TRUE(job.Ready()) << "run by a worker, not here";
-        return job.Take();
-    };
-    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-    EXPECT_EQ(niceOfWorker(Platform::WorkerPool::Lane::WaitedFor), own);
-    EXPECT_EQ(niceOfWorker(Platform::WorkerPool::Lane::Unhurried), std::min(own + 10, 19));
 }
 
 TEST(WorkerPool, ADroppedJobDoesNotRun) {

@@ -50,9 +50,7 @@ BackgroundDecode::BackgroundDecode(std::unique_ptr<OggDecoder> decoder, std::str
             // Closed here: the thread taking the samples (under the mixer's lock) does not free the decoder.
             owned.reset();
             return samples;
-        },
-        // Its plays wait in the mixer, never on the game thread.
-        Platform::WorkerPool::Lane::Unhurried);
+        });
 }
 
 bool BackgroundDecode::Ready() const {

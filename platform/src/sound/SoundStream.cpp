@@ -6,16 +6,14 @@
 
 SoundStream::SoundStream(std::unique_ptr<OggDecoder> decoder, std::string reportName)
     : decoder_(std::move(decoder)), reportName_(std::move(reportName)), ring_(kRingFrames) {
-    // Also readies the decoder's tables off the game thread.
-    trial_ = Platform::Job<bool>::Start(
-        [this] {
-            opening_.resize(static_cast<size_t>(kOpeningFrames) * 2);
-            const int got = decoder_->Read(opening_.data(), kOpeningFrames);
-            openingFrames_ = got > 0 ? got : 0;
-            return got >= 0;
-        },
-        // A play before the opening is in starts when it is, from the streaming thread.
-        Platform::WorkerPool::Lane::Unhurried);
+    // Also finishes libvorbisfile's open off the game thread. A play before the opening is in starts
+    // when it is, from the streaming thread.
+    trial_ = Platform::Job<bool>::Start([this] {
+        opening_.resize(static_cast<size_t>(kOpeningFrames) * 2);
+        const int got = decoder_->Read(opening_.data(), kOpeningFrames);
+        openingFrames_ = got > 0 ? got : 0;
+        return got >= 0;
+    });
 }
 
 SoundStream::~SoundStream() {
