@@ -233,19 +233,30 @@ protected:
     SoundFixtures::TempDir dir;
 };
 
-// An hour of silence compresses to little; decoded whole it would take gigabytes. Music may be long.
-TEST_F(SoundLimits, AnOggLongerThanTheCapIsRefusedInMemoryButStreams) {
+// An hour of silence compresses to little; decoded whole it would take gigabytes. An effect longer
+// than the cap is named when its decoding passes it, and stays silent; music may be long.
+TEST_F(SoundLimits, AnOggLongerThanTheCapIsNamedAndSilentInMemoryButStreams) {
     // Mono at 8 kHz: just over the cap in frames, quick to encode.
     const std::string path = dir.File("long silence.ogg");
     ASSERT_TRUE(SoundFixtures::WriteOgg(
         path, 8000, 1, std::vector<float>(static_cast<size_t>(kMaxMemoryFrames) + 8000, 0.0f)));
     testing::internal::CaptureStderr();
     const int effect = LoadSoundMem(path.c_str());
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(effect, -1);
+    ASSERT_GT(effect, 0);
+    ASSERT_EQ(PlaySoundMem(effect, DX_PLAYTYPE_BACK, 1), 0);
+    std::string err;
+    for (int i = 0; i < 1000 && err.find("too long") == std::string::npos; ++i) {
+        Pull(64);
+        usleep(10000);
+        err += testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+    }
+    Pull(64);
+    err += testing::internal::GetCapturedStderr();
     EXPECT_EQ(CountLines(err), 1) << err;
     EXPECT_NE(err.find("long silence.ogg"), std::string::npos) << err;
     EXPECT_NE(err.find("too long"), std::string::npos) << err;
+    EXPECT_EQ(CheckSoundMem(effect), 0);
 
     SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
     testing::internal::CaptureStderr();
@@ -255,8 +266,8 @@ TEST_F(SoundLimits, AnOggLongerThanTheCapIsRefusedInMemoryButStreams) {
     EXPECT_EQ(err, "");
 }
 
-// The length is counted from the first audio page's position, as libvorbisfile counts it: a short
-// effect cut from a long stream, whose last position lies past the cap, is held in memory.
+// The cap counts what is decoded: a short effect cut from a long stream, whose last position lies
+// past the cap, is held in memory.
 TEST_F(SoundLimits, AnOggThatStartsLateIsMeasuredFromItsStart) {
     const std::string path = dir.File("late.ogg");
     ASSERT_TRUE(SoundFixtures::WriteOgg(path, 8000, 1, SoundFixtures::Sine(8000, 1, 400, 4000)));
@@ -287,7 +298,7 @@ TEST_F(SoundLimits, AWavIsHeldInMemoryUpToTheCapAndNoFurther) {
     }
 }
 
-// The stated length is only what the last page claims; the decoding itself keeps to the cap.
+// The decoding keeps to the cap, whatever the file holds.
 TEST_F(SoundLimits, DecodingStopsAtTheCapWhateverTheFileStates) {
     const std::string path = dir.File("tone.ogg");
     ASSERT_TRUE(SoundFixtures::WriteOgg(path, 44100, 2, SoundFixtures::Sine(44100, 2, 440, 20000)));
@@ -298,7 +309,7 @@ TEST_F(SoundLimits, DecodingStopsAtTheCapWhateverTheFileStates) {
     };
     for (const Case& c : {Case{20000, 20000, false}, Case{19999, 0, true}, Case{1000, 0, true}}) {
         std::string reason;
-        std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, reason);
+        std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, OggDecoder::Access::Sequential, reason);
         ASSERT_TRUE(decoder) << reason;
         const DecodedSamples decoded = DecodeAll(*decoder, nullptr, c.cap);
         EXPECT_EQ(decoded.frames, c.frames) << c.cap;
@@ -383,42 +394,6 @@ TEST_F(SoundLimits, StreamDamagedPastItsHeadersIsNamedOnceAndSilent) {
         }
         EXPECT_EQ(CountLines(err), 1) << err;
         EXPECT_NE(err.find(playAtOnce ? "played music.ogg" : "idle music.ogg"), std::string::npos) << err;
-    }
-}
-
-// Headers damaged after the first page are found on the worker that opens the decoder: the sound
-// loads at once, plays (the play is taken, never waited for on the game thread), stays silent, and
-// the file is named once, in memory and streamed alike.
-TEST_F(SoundLimits, SetupHeaderDamagedLoadsPlaysSilentAndIsNamedOnce) {
-    const std::string good = dir.File("tone.ogg");
-    ASSERT_TRUE(SoundFixtures::WriteOgg(good, 44100, 2, SoundFixtures::Sine(44100, 2, 440, 44100)));
-    const std::string damaged = SoundFixtures::OggDamagedSetup(SoundFixtures::ReadBytes(good));
-    ASSERT_NE(damaged, SoundFixtures::ReadBytes(good));
-    for (const int type : {DX_SOUNDDATATYPE_MEMNOPRESS, DX_SOUNDDATATYPE_FILE}) {
-        SetCreateSoundDataType(type);
-        const std::string name = type == DX_SOUNDDATATYPE_FILE ? "damaged music.ogg" : "damaged effect.ogg";
-        const std::string path = dir.File(name);
-        ASSERT_TRUE(SoundFixtures::WriteBytes(path, damaged));
-        testing::internal::CaptureStderr();
-        const int handle = LoadSoundMem(path.c_str());
-        std::string err = testing::internal::GetCapturedStderr();
-        ASSERT_GT(handle, 0) << type << ": " << err;
-        EXPECT_EQ(err, "") << "nothing is wrong with its first page";
-        testing::internal::CaptureStderr();
-        if (type == DX_SOUNDDATATYPE_MEMNOPRESS) {
-            EXPECT_EQ(PlaySoundMem(handle, DX_PLAYTYPE_BACK, 1), 0);
-        }
-        for (int i = 0; i < 3; ++i) {
-            PlaySoundMem(handle, DX_PLAYTYPE_LOOP, 1);
-            const std::vector<int16_t> out = Pull(4096);
-            EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0) << type;
-            EXPECT_EQ(*std::min_element(out.begin(), out.end()), 0) << type;
-        }
-        EXPECT_EQ(CheckSoundMem(handle), 0) << type;
-        err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(CountLines(err), 1) << err;
-        EXPECT_NE(err.find(name), std::string::npos) << err;
-        EXPECT_NE(err.find("damaged Ogg Vorbis data"), std::string::npos) << err;
     }
 }
 

@@ -3,13 +3,11 @@
 
 #include "PlatformAutomation.h"
 #include "sound/OggDecoder.h"
-#include "sound/OggProbe.h"
 
 #include <vorbis/vorbisfile.h>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <iterator>
 #include <thread>
 
@@ -95,115 +93,27 @@ TEST_F(SoundTest, MonoOggIsHeardOnBothSidesAtItsOwnRate) {
     }
 }
 
-struct LibvorbisfileFacts {
-    long rate = -1;
-    int channels = -1;
-    int64_t total = -1;
-};
-
-LibvorbisfileFacts OpenWithLibvorbisfile(const std::string& path) {
-    LibvorbisfileFacts facts;
-    OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0) return facts;
-    facts.rate = ov_info(&vf, -1)->rate;
-    facts.channels = ov_info(&vf, -1)->channels;
-    facts.total = ov_pcm_total(&vf, -1);
-    ov_clear(&vf);
-    return facts;
-}
-
-// What the load reads from the first and last pages, against libvorbisfile's own open.
-void ExpectProbeAgrees(const std::string& path) {
-    const LibvorbisfileFacts expected = OpenWithLibvorbisfile(path);
-    ASSERT_GT(expected.rate, 0) << path;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    ASSERT_NE(file, nullptr) << path;
-    OggFacts facts;
-    std::string reason;
-    const bool probed = OggProbe::Probe(file, facts, reason);
-    std::fclose(file);
-    ASSERT_TRUE(probed) << path << ": " << reason;
-    EXPECT_EQ(facts.rate, expected.rate) << path;
-    EXPECT_EQ(facts.channels, expected.channels) << path;
-    EXPECT_EQ(facts.totalFrames, expected.total) << path;
-}
-
-struct ProbeCase {
-    const char* name;
-    int rate;
-    int channels;
-    int frames;
-    // Added to every audio page's position.
-    int64_t granuleOffset = 0;
-};
-
-class SoundOggProbeTest : public SoundTest, public ::testing::WithParamInterface<ProbeCase> {};
-
-TEST_P(SoundOggProbeTest, RateAndLengthAgreeWithLibvorbisfile) {
-    const ProbeCase& c = GetParam();
-    const std::string path = dir.File("probe.ogg");
-    ASSERT_TRUE(WriteOgg(path, c.rate, c.channels, SoundFixtures::Sine(c.rate, c.channels, 330, c.frames)));
-    if (c.granuleOffset != 0) {
-        ASSERT_TRUE(WriteBytes(
-            path, SoundFixtures::OggWithGranuleOffset(SoundFixtures::ReadBytes(path), c.granuleOffset)));
-        // The length is counted from the first audio page's position, not from 0.
-        EXPECT_NEAR(OpenWithLibvorbisfile(path).total, c.frames, 2048);
+// The headers are read at load; a seekable file's length comes when libvorbisfile finishes opening it
+// on the thread that decodes, and an effect read from start to end never needs it.
+TEST_F(SoundTest, DecoderKnowsTheRateAtOnceAndASeekableFilesLengthOnceStarted) {
+    const std::string path = dir.File("tone.ogg");
+    ASSERT_TRUE(WriteOgg(path, 32000, 2, SoundFixtures::Sine(32000, 2, 441, 7000)));
+    for (const auto access : {OggDecoder::Access::Seekable, OggDecoder::Access::Sequential}) {
+        const bool seekable = access == OggDecoder::Access::Seekable;
+        std::string reason;
+        std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, access, reason);
+        ASSERT_TRUE(decoder) << reason;
+        EXPECT_EQ(decoder->Rate(), 32000);
+        EXPECT_EQ(decoder->TotalFrames(), 0);
+        ASSERT_TRUE(decoder->Start());
+        EXPECT_EQ(decoder->TotalFrames(), seekable ? 7000 : 0);
+        std::vector<int16_t> out(8000 * 2);
+        EXPECT_EQ(decoder->Read(out.data(), 8000), 7000);
+        EXPECT_EQ(decoder->Seek(0), seekable);
+        if (seekable) {
+            EXPECT_EQ(decoder->Read(out.data(), 8000), 7000);
+        }
     }
-    ExpectProbeAgrees(path);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SoundOggProbeTest,
-    ::testing::Values(ProbeCase{"Mono8000", 8000, 1, 12345}, ProbeCase{"Mono22050", 22050, 1, 5512},
-                      ProbeCase{"Stereo44100", 44100, 2, 44100 * 3 + 17},
-                      ProbeCase{"Stereo48000", 48000, 2, 1000},
-                      ProbeCase{"SixChannels32000", 32000, 6, 20000},
-                      ProbeCase{"Stereo96000", 96000, 2, 96000}, ProbeCase{"OneFrame", 44100, 2, 1},
-                      ProbeCase{"StartsLate", 44100, 2, 30000, 1000000},
-                      ProbeCase{"MonoStartsLate", 22050, 1, 9000, 123457}),
-    [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
-
-// The game's own music and effects.
-TEST_F(SoundTest, ProbeAgreesWithLibvorbisfileOnTheGameFiles) {
-    const std::filesystem::path music = std::filesystem::path(EXB_TEST_DATA_DIR) / "music";
-    if (!std::filesystem::is_directory(music)) GTEST_SKIP() << "no game data at " << music;
-    int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(music)) {
-        if (entry.path().extension() != ".ogg") continue;
-        ExpectProbeAgrees(entry.path().string());
-        ++files;
-    }
-    EXPECT_GT(files, 0);
-}
-
-// The load's figures stand until the decoder opens on its worker; then the decoder's own count,
-// even if the file changed in between.
-TEST_F(SoundTest, DecoderTakesLibvorbisfilesRateAndLengthWhenItStarts) {
-    const std::string path = dir.File("changing.ogg");
-    ASSERT_TRUE(WriteOgg(path, 22050, 1, SoundFixtures::Sine(22050, 1, 441, 5000)));
-    std::string reason;
-    std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, reason);
-    ASSERT_TRUE(decoder) << reason;
-    EXPECT_EQ(decoder->Rate(), 22050);
-    EXPECT_EQ(decoder->TotalFrames(), 5000);
-    // Rewritten in place: the decoder's open file sees the new contents.
-    const std::string other = dir.File("other.ogg");
-    ASSERT_TRUE(WriteOgg(other, 32000, 2, SoundFixtures::Sine(32000, 2, 441, 7000)));
-    ASSERT_TRUE(WriteBytes(path, SoundFixtures::ReadBytes(other)));
-    ASSERT_TRUE(decoder->Start());
-    EXPECT_EQ(decoder->Rate(), 32000);
-    EXPECT_EQ(decoder->TotalFrames(), 7000);
-    std::vector<int16_t> out(8000 * 2);
-    EXPECT_EQ(decoder->Read(out.data(), 8000), 7000);
-
-    // Damaged past its first page: the open succeeds, the start and every read fail.
-    ASSERT_TRUE(WriteBytes(path, SoundFixtures::OggDamagedSetup(SoundFixtures::ReadBytes(other))));
-    decoder = OggDecoder::Open(path, reason);
-    ASSERT_TRUE(decoder) << reason;
-    EXPECT_EQ(decoder->Rate(), 32000);
-    EXPECT_FALSE(decoder->Start());
-    EXPECT_EQ(decoder->Read(out.data(), 100), -1);
-    EXPECT_FALSE(decoder->Seek(0));
 }
 
 // The identification header with some of its bytes replaced (offset, value, offset, value ...), its
@@ -270,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"RateOverTheLimit", OggPatch<12, 0x80, 13, 0x1a, 14, 0x06>},
         BadFileCase{"LongBlockShorterThanShort", OggPatch<28, 0x8b>},
         BadFileCase{"NoFramingBit", OggPatch<29, 0>},
+        // A setup header that cannot be read, under a correct checksum.
+        BadFileCase{"SetupHeaderDamaged", SoundFixtures::OggDamagedSetup},
         BadFileCase{"CommentHeaderMissing",
                     [](const std::string& ogg) {
                         const size_t second = SoundFixtures::OggPageStart(ogg, 1);

@@ -20,11 +20,12 @@ struct DecodedSamples {
     // Interleaved stereo frames: the whole file, or what came before the damage.
     std::vector<int16_t> samples;
     int64_t frames = 0;
-    // The rate libvorbisfile found (0 if it could not open the file).
-    int rate = 0;
     // Empty when the file decoded to its end.
     std::string failure;
 };
+
+// Why a sound longer than maxFrames is not held.
+std::string TooLongForMemory(int64_t maxFrames = kMaxMemoryFrames);
 
 // Decodes to the end of the file, stopping early when cancel turns true. A file of more than maxFrames
 // is refused whole: no samples, and a failure.

@@ -80,8 +80,6 @@ bool Mixer::TakeDecoded(Sound& sound, bool wait) {
         std::lock_guard mix(mixMutex_);
         sound.samples = std::move(decoded.samples);
         sound.frames = decoded.frames;
-        // The load's rate came from the first page; the decoder's is the one the samples have.
-        if (decoded.rate > 0) sound.rate = decoded.rate;
         finished = std::move(sound.decoding);
         // Plays that came during the decoding start now, unless nothing came of it.
         if (sound.frames == 0) {
@@ -120,7 +118,6 @@ void Mixer::FinishDecodes(bool waitForPlays) {
                 continue;
             }
             sound->streamPending = false;
-            sound->rate = sound->stream->Rate();
             sound->frames = sound->stream->TotalFrames();
             sound->voices[0] = Voice{true, loop, 0, nextSerial_++};
             continue;
@@ -174,8 +171,7 @@ int Mixer::Play(int handle, bool loop, bool fromTop) {
     }
     if (!sound->stream->Restart(loop, kPrefillFrames)) return -1;
     std::lock_guard mix(mixMutex_);
-    // Settled: the decoder's own rate and length, in case they differ from the load's.
-    sound->rate = sound->stream->Rate();
+    // Settled: the length libvorbisfile found when it opened the file.
     sound->frames = sound->stream->TotalFrames();
     voice = Voice{true, loop, 0, nextSerial_++};
     return 0;

@@ -1,7 +1,6 @@
 #include "OggDecoder.h"
 
 #include "Files.h"
-#include "OggProbe.h"
 
 #include <SDL_endian.h>
 
@@ -35,44 +34,49 @@ int RightChannel(int channels) {
 } // namespace
 
 OggDecoder::~OggDecoder() {
-    if (open_) ov_clear(&vf_);
+    if (tested_) ov_clear(&vf_);
     if (file_) std::fclose(file_);
 }
 
-std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, std::string& reason) {
+std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, Access access, std::string& reason) {
     std::FILE* file = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
     if (!file) return nullptr;
-    return Open(file, reason);
+    return Open(file, access, reason);
 }
 
-std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file, std::string& reason) {
+std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file, Access access, std::string& reason) {
     std::unique_ptr<OggDecoder> decoder(new OggDecoder());
     decoder->file_ = file;
-    OggFacts facts;
-    if (!OggProbe::Probe(decoder->file_, facts, reason)) return nullptr;
-    decoder->rate_ = facts.rate;
-    decoder->total_ = facts.totalFrames;
+    // We close the file ourselves, so no close callback; without a seek callback libvorbisfile takes
+    // the file as a stream.
+    const ov_callbacks callbacks = {ReadCallback, access == Access::Seekable ? SeekCallback : nullptr, nullptr,
+                                    TellCallback};
+    const int result = ov_test_callbacks(file, &decoder->vf_, nullptr, 0, callbacks);
+    if (result != 0) {
+        reason = result == OV_ENOTVORBIS ? "not an Ogg Vorbis file" : "damaged Ogg Vorbis headers";
+        return nullptr;
+    }
+    decoder->tested_ = true;
+    const vorbis_info* info = ov_info(&decoder->vf_, -1);
+    if (!info || info->rate <= 0 || info->rate > 384000 || info->channels < 1) {
+        reason = "unsupported Ogg Vorbis sample rate or channels";
+        return nullptr;
+    }
+    decoder->rate_ = static_cast<int>(info->rate);
     return decoder;
 }
 
 bool OggDecoder::Start() {
-    if (open_ || failed_) return open_;
+    if (started_ || failed_) return started_;
     failed_ = true;
-    if (fseeko(file_, 0, SEEK_SET) != 0) return false;
-    // We close the file ourselves, so no close callback.
-    const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
-    if (ov_open_callbacks(file_, &vf_, nullptr, 0, callbacks) != 0) return false;
-    open_ = true;
-    const vorbis_info* info = ov_info(&vf_, -1);
-    if (!info || info->rate <= 0 || info->rate > 384000 || info->channels < 1) {
-        ov_clear(&vf_);
-        open_ = false;
-        return false;
-    }
+    // On failure libvorbisfile clears vf_ itself; clearing it again in the destructor does nothing.
+    if (ov_test_open(&vf_) != 0) return false;
     failed_ = false;
-    rate_ = static_cast<int>(info->rate);
-    const ogg_int64_t total = ov_pcm_total(&vf_, -1);
-    total_ = total > 0 ? total : 0;
+    started_ = true;
+    if (ov_seekable(&vf_)) {
+        const ogg_int64_t total = ov_pcm_total(&vf_, -1);
+        total_ = total > 0 ? total : 0;
+    }
     scratch_.resize(kScratchBytes / 2);
     return true;
 }

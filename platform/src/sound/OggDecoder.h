@@ -11,23 +11,27 @@
 
 class OggDecoder {
 public:
+    // Sequential: read once from start to end (an effect decoded into memory); libvorbisfile then never
+    // searches the file for its links. Seekable: played again and looped (streamed music).
+    enum class Access { Sequential, Seekable };
+
     ~OggDecoder();
     OggDecoder(const OggDecoder&) = delete;
     OggDecoder& operator=(const OggDecoder&) = delete;
 
-    // Opens a file (UTF-8 path) and checks its first and last pages, which give the rate and length.
-    // On failure returns null and says why in `reason`. libvorbisfile's own open, the costly part,
-    // waits for the first Read or Seek (or Start), on the thread that decodes.
-    static std::unique_ptr<OggDecoder> Open(const std::string& path, std::string& reason);
+    // Reads the headers with libvorbisfile's partial open (ov_test), which gives the rate. Null with the
+    // reason when the file is not Ogg Vorbis or its headers are damaged. The rest of the open waits for
+    // Start, on the thread that decodes.
+    static std::unique_ptr<OggDecoder> Open(const std::string& path, Access access, std::string& reason);
     // The same on a file opened to read; the decoder closes it, also on failure.
-    static std::unique_ptr<OggDecoder> Open(std::FILE* file, std::string& reason);
+    static std::unique_ptr<OggDecoder> Open(std::FILE* file, Access access, std::string& reason);
 
-    // libvorbisfile's open, once; false when the headers past the first page are damaged (every Read
-    // then fails). The rate and length become libvorbisfile's.
+    // Completes the open, once (a seekable file's links and length are found here); false when that
+    // fails, and every Read then fails too.
     bool Start();
 
     int Rate() const { return rate_; }
-    // Length in frames as the file states it (0 when it cannot tell).
+    // The length libvorbisfile gives a seekable file once started; 0 before, and for a sequential one.
     int64_t TotalFrames() const { return total_; }
 
     bool Seek(int64_t frame);
@@ -40,7 +44,8 @@ private:
 
     std::FILE* file_ = nullptr;
     OggVorbis_File vf_{};
-    bool open_ = false;
+    bool tested_ = false; // ov_test succeeded: vf_ holds what ov_clear frees
+    bool started_ = false;
     bool failed_ = false;
     int rate_ = 0;
     int64_t total_ = 0;

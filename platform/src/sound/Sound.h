@@ -25,14 +25,13 @@ public:
     static_assert(kOpeningFrames < kRingFrames);
 
     // Opens the decoder and decodes the opening frames on a worker thread, so a file damaged past its
-    // first page is found without holding up the load; reportName names such a file once.
+    // headers is found without holding up the load; reportName names such a file once.
     SoundStream(std::unique_ptr<OggDecoder> decoder, std::string reportName);
     ~SoundStream();
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
 
-    // libvorbisfile's figures once settled (the decoder is opened by the trial decode).
-    int Rate() const { return decoder_->Rate(); }
+    // The length libvorbisfile finds when the trial decode opens the file: known once settled.
     int64_t TotalFrames() const { return decoder_->TotalFrames(); }
     AudioRing& Ring() { return ring_; }
     bool Ended() const { return ended_.load(std::memory_order_acquire); }

@@ -14,10 +14,6 @@ namespace {
 
 enum class FileKind { Unreadable, Ogg, Wav, Other };
 
-std::string TooLongReason() {
-    return "longer than " + std::to_string(kMaxMemoryFrames) + " frames, too long to hold in memory";
-}
-
 // The sniff's open keeps to the Ogg limit, the larger one: an Ogg file goes on in the file it opened.
 static_assert(Platform::kMaxOggFileBytes >= Platform::kMaxWavFileBytes);
 
@@ -89,7 +85,7 @@ bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
     const Uint32 frameBytes = std::max<Uint32>(SDL_AUDIO_BITSIZE(wavSpec.format) / 8 * wavSpec.channels, 1);
     if (length / frameBytes > kMaxMemoryFrames) {
         SDL_FreeWAV(buffer);
-        reason = TooLongReason();
+        reason = TooLongForMemory();
         return false;
     }
     // To 16-bit stereo at the file's own rate; the mixer resamples.
@@ -141,17 +137,15 @@ std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int
         if (!LoadWav(path, *sound, reason)) return nullptr;
         return sound;
     }
-    std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(oggFile, reason);
+    // Music loops, so it is read seekable; an effect is read once from start to end.
+    std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(
+        oggFile, streamed ? OggDecoder::Access::Seekable : OggDecoder::Access::Sequential, reason);
     if (!decoder) return nullptr;
     sound->rate = decoder->Rate();
-    if (!streamed && decoder->TotalFrames() > kMaxMemoryFrames) {
-        reason = TooLongReason();
-        return nullptr;
-    }
     if (streamed) {
-        // One play at a time: a new play restarts the stream.
+        // One play at a time: a new play restarts the stream. Its length is known once its opening is
+        // decoded.
         sound->voiceCount = 1;
-        sound->frames = decoder->TotalFrames();
         sound->stream = std::make_unique<SoundStream>(std::move(decoder), reportName);
         return sound;
     }
