@@ -15,7 +15,9 @@ struct DecodedImage {
     // 0xAARRGGBB, row by row; left uninitialised until libpng writes every pixel.
     std::unique_ptr<std::uint32_t[]> pixels;
 
-    std::size_t PixelCount() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+    std::size_t PixelCount() const {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    }
 };
 
 // The whole of a file; on failure reason says why.

@@ -49,8 +49,8 @@ std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file, Access access, std
     decoder->file_ = file;
     // We close the file ourselves, so no close callback; without a seek callback libvorbisfile takes
     // the file as a stream.
-    const ov_callbacks callbacks = {ReadCallback, access == Access::Seekable ? SeekCallback : nullptr, nullptr,
-                                    TellCallback};
+    const ov_callbacks callbacks = {ReadCallback, access == Access::Seekable ? SeekCallback : nullptr,
+                                    nullptr, TellCallback};
     const int result = ov_test_callbacks(file, &decoder->vf_, nullptr, 0, callbacks);
     if (result != 0) {
         reason = result == OV_ENOTVORBIS ? "not an Ogg Vorbis file" : "damaged Ogg Vorbis headers";
