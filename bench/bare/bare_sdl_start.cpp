@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/resource.h>
 #include <string>
 
 namespace {
@@ -45,8 +46,12 @@ void ReportFirstFrame() {
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
-    std::fprintf(stderr, "first frame %.1f ms after launch, %.1f ms of main thread CPU\n",
-                 static_cast<double>(elapsed) / 1e6, cpuMs);
+    // And its page faults: the cost of first touches, which varies most between machines.
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    std::fprintf(stderr,
+                 "first frame %.1f ms after launch, %.1f ms of main thread CPU, %ld minor page faults\n",
+                 static_cast<double>(elapsed) / 1e6, cpuMs, usage.ru_minflt);
 }
 
 void Silence(void*, Uint8* stream, int length) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <optional>
 
 namespace Platform {
@@ -144,8 +145,12 @@ void ReportFirstFrame() {
     timespec cpu{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
     const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
-    std::fprintf(stderr, "first frame %.1f ms after launch, %.1f ms of main thread CPU\n",
-                 static_cast<double>(elapsed) / 1e6, cpuMs);
+    // And its page faults: the cost of first touches, which varies most between machines.
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    std::fprintf(stderr,
+                 "first frame %.1f ms after launch, %.1f ms of main thread CPU, %ld minor page faults\n",
+                 static_cast<double>(elapsed) / 1e6, cpuMs, usage.ru_minflt);
 }
 
 bool IsHeadless() {

@@ -92,11 +92,15 @@ TEST_F(Automation, LaunchTimeGivesOneReportAtTheFirstFlip) {
     const std::string err = testing::internal::GetCapturedStderr();
     double ms = 0;
     double cpuMs = -1;
+    long faults = -1;
     ASSERT_EQ(
-        std::sscanf(err.c_str(), "first frame %lf ms after launch, %lf ms of main thread CPU\n", &ms, &cpuMs),
-        2)
+        std::sscanf(err.c_str(),
+                    "first frame %lf ms after launch, %lf ms of main thread CPU, %ld minor page faults\n",
+                    &ms, &cpuMs, &faults),
+        3)
         << err;
     EXPECT_GT(cpuMs, 0.0);
+    EXPECT_GT(faults, 0) << "the main thread made the window and its buffers";
     EXPECT_LT(cpuMs, ms) << "the main thread started after the launch";
     EXPECT_GE(ms, 5000.0);
     EXPECT_LT(ms, 5000.0 + 60 * 1000.0);
