@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "../../platform/src/sound/SoundSystem.h"
+#include "../support/LibvorbisfileLeak.h"
 #include "DxLib.h"
 
 namespace {

@@ -225,6 +225,14 @@ std::string OggWithPageByte(const std::string& ogg, int page, size_t offset, cha
     return out;
 }
 
+std::string OggWithPagePosition(const std::string& ogg, int page, int64_t position) {
+    std::string out = ogg;
+    for (int i = 0; i < 8; ++i)
+        out = OggWithPageByte(out, page, 6 + static_cast<size_t>(i),
+                              static_cast<char>(static_cast<uint64_t>(position) >> (8 * i)));
+    return out;
+}
+
 std::string OggDamagedSetup(const std::string& ogg) {
     // The second page holds the comment header, then the setup header: "\x05vorbis", the codebook
     // count, then the first codebook's sync pattern "BCV".

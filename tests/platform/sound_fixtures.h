@@ -36,6 +36,8 @@ std::string OggDamagedPastHeaders(const std::string& ogg);
 std::string OggWithPageByte(const std::string& ogg, int page, size_t offset, char value);
 // Where a page starts (npos past the last).
 size_t OggPageStart(const std::string& ogg, int page);
+// The file with one page's granule position set (its checksum made right).
+std::string OggWithPagePosition(const std::string& ogg, int page, int64_t position);
 // The setup header's first codebook made unreadable (its sync pattern), its page still well formed:
 // libvorbisfile cannot open the file, though its first page is sound.
 std::string OggDamagedSetup(const std::string& ogg);

@@ -1,0 +1,2 @@
+// The damaged-Ogg tests open a file that libvorbisfile itself leaks on.
+#include "LibvorbisfileLeak.h"
