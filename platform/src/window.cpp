@@ -93,6 +93,17 @@ void RedecidePace(WindowState& state) {
     SettlePace(state, situation, false);
 }
 
+// The vertical blank's floor under the next present; the sleep is no part of the frame's work.
+void KeepPresentFloor(WindowState& state) {
+    std::int64_t earliest = state.pacing.PresentFloorNs();
+    if (earliest > MonotonicNs()) {
+        FrameTimes::PauseWork();
+        SleepUntilNs(earliest);
+        FrameTimes::ResumeWork();
+    }
+    state.pacing.PresentBegins(MonotonicNs());
+}
+
 // Presents that return at once despite granted vertical sync: the timer takes over.
 void WatchVerticalSync(WindowState& state) {
     if (!state.pacing.Presented(MonotonicNs())) return;
@@ -259,6 +270,7 @@ int ScreenFlip() {
     if (!state.initialized) return -1;
     Platform::TakeScreenshots(state);
     if (!Platform::IsHeadless()) {
+        Platform::KeepPresentFloor(state);
         Platform::Graphics::Present();
         Platform::WatchVerticalSync(state);
     }
