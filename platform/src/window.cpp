@@ -93,7 +93,8 @@ void RedecidePace(WindowState& state) {
     SettlePace(state, situation, false);
 }
 
-// The vertical blank's floor under the next present; the sleep is no part of the frame's work.
+// The vertical blank's floor under the next present, taken once the frame is drawn so that only
+// the present itself comes between the sleep and the blank; the sleep is no part of the frame's work.
 void KeepPresentFloor(WindowState& state) {
     std::int64_t earliest = state.pacing.PresentFloorNs();
     if (earliest > MonotonicNs()) {
@@ -270,8 +271,9 @@ int ScreenFlip() {
     if (!state.initialized) return -1;
     Platform::TakeScreenshots(state);
     if (!Platform::IsHeadless()) {
+        Platform::Graphics::PrepareWindowPicture();
         Platform::KeepPresentFloor(state);
-        Platform::Graphics::Present();
+        Platform::Graphics::ShowWindowPicture();
         Platform::WatchVerticalSync(state);
     }
     Platform::Graphics::FinishReadyDecode();
