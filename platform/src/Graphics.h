@@ -20,6 +20,10 @@ bool ResizeBackBuffer(int width, int height);
 void FinishReadyDecode();
 // Shows the back buffer in the window, letterboxed; the draw target is restored afterwards.
 void Present();
+// Present in two steps, for a wait just before the picture is shown: the first puts the back
+// buffer on the window (the frame's queued drawing runs there), the second shows it.
+void PrepareWindowPicture();
+void ShowWindowPicture();
 // The back buffer as 0xAARRGGBB rows, width * height values.
 bool ReadBackBuffer(std::vector<std::uint32_t>& pixels, int* width, int* height);
 // One pixel of the back buffer as 0xAARRGGBB; false outside it. Tests read many single pixels.

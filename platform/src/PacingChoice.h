@@ -1,9 +1,12 @@
 // How ScreenFlip paces the game. Brisel waits for the vertical blank where the display runs at
 // 60 Hz, so scrolling neither tears nor judders; at any other rate, or where vertical sync is not
 // to be had, it keeps a 60 frames-a-second timer so the game's speed never follows the display.
+// Under the vertical blank a floor keeps presents a little under a refresh apart, so a driver that
+// grants vertical sync and ignores it cannot race the game while the watch makes up its mind.
 // BriselSub paces itself (WaitTimer after each flip), and unpaced runs do not wait at all.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -31,42 +34,39 @@ FramePace ChoosePace(const PacingSituation& situation);
 std::string DescribePace(FramePace pace, const PacingSituation& situation);
 
 // Watches the times at which presents return while the vertical blank paces the game. A driver
-// may grant vertical sync and still return at once; then most frames of a second come far
-// quicker than the display's period, and the game would run fast.
+// may grant vertical sync and still return at once; then the presents run ahead of the display,
+// and the game would run fast.
 class VerticalSyncWatch {
 public:
     void Start(double refreshHz) {
-        periodNs_ = refreshHz > 0 ? static_cast<std::int64_t>(1e9 / refreshHz) : 0;
+        refreshNs_ = refreshHz > 0 ? static_cast<std::int64_t>(kRefreshShare * 1e9 / refreshHz) : 0;
         lastNs_ = -1;
-        intervals_ = 0;
-        quick_ = 0;
+        aheadNs_ = 0;
     }
 
-    // Called after every present; false once a second's worth of presents shows that they do
-    // not wait for the vertical blank.
+    // Called after every present; false once the presents have run further ahead of the display
+    // than a driver's queue lets them.
     bool Presented(std::int64_t nowNs) {
-        if (periodNs_ <= 0) return false;
-        if (lastNs_ >= 0) {
-            // A queue of a frame or two lets a few presents return at once even with vertical
-            // sync; only a majority of quick ones over a second tells.
-            if (nowNs - lastNs_ < periodNs_ / 2) ++quick_;
-            ++intervals_;
-        }
+        if (refreshNs_ <= 0) return false;
+        // How far ahead of the display the presents are: each one gives it a refresh more to show,
+        // and the time since the one before it has shown. A stall leaves nothing ahead.
+        if (lastNs_ >= 0) aheadNs_ = std::max<std::int64_t>(0, aheadNs_ + refreshNs_ - (nowNs - lastNs_));
         lastNs_ = nowNs;
-        if (intervals_ < kIntervalsPerVerdict) return true;
-        bool honoured = quick_ * 2 <= intervals_;
-        intervals_ = 0;
-        quick_ = 0;
-        return honoured;
+        return aheadNs_ <= static_cast<std::int64_t>(kMostFramesAhead * static_cast<double>(refreshNs_));
     }
 
-    static constexpr int kIntervalsPerVerdict = 60;
+    // A driver may queue two or three frames before its presents wait. Presents that never wait,
+    // at the floor's pace (PacingChoice::kPresentFloor), get further ahead within about a quarter
+    // of a second.
+    static constexpr double kMostFramesAhead = 2.5;
+    // SDL gives the rate in whole hertz, so a display may refresh up to half a hertz faster than
+    // said: time counts in slightly short refreshes, so that this never adds up.
+    static constexpr double kRefreshShare = 0.98;
 
 private:
-    std::int64_t periodNs_ = 0;
+    std::int64_t refreshNs_ = 0;
     std::int64_t lastNs_ = -1;
-    int intervals_ = 0;
-    int quick_ = 0;
+    std::int64_t aheadNs_ = 0;
 };
 
 // The pace in force: chosen at start-up and again whenever the display may have changed, and
@@ -84,6 +84,16 @@ public:
         return changed;
     }
 
+    // While the vertical blank paces: the earliest the next present may begin, a little under a
+    // refresh after the previous one began, so that presents that return at once cannot race
+    // before the watch tells. Never later than an honoured present needs: that one began before
+    // its blank, so the next begins before the following blank. 0 in the other paces.
+    std::int64_t PresentFloorNs() const {
+        if (pace_ != FramePace::VerticalBlank || lastBeginNs_ < 0) return 0;
+        return lastBeginNs_ + static_cast<std::int64_t>(kPresentFloor * 1e9 / situation_.refreshHz);
+    }
+    void PresentBegins(std::int64_t nowNs) { lastBeginNs_ = nowNs; }
+
     // After every present; true when the pace has just fallen back to the timer.
     bool Presented(std::int64_t nowNs) {
         if (pace_ != FramePace::VerticalBlank || watch_.Presented(nowNs)) return false;
@@ -96,10 +106,15 @@ public:
     const PacingSituation& Situation() const { return situation_; }
     std::string Describe() const { return DescribePace(pace_, situation_); }
 
+    // Of a refresh: 70 frames a second at most at 60 Hz, and 2.5 ms to spare for the sleep's
+    // wake-up before the blank.
+    static constexpr double kPresentFloor = 0.85;
+
 private:
     FramePace pace_ = FramePace::None;
     PacingSituation situation_;
     VerticalSyncWatch watch_;
+    std::int64_t lastBeginNs_ = -1;
 };
 
 } // namespace Platform

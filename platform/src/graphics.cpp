@@ -305,7 +305,7 @@ bool ResizeBackBuffer(int width, int height) {
     return true;
 }
 
-void Present() {
+void PrepareWindowPicture() {
     State& state = GetState();
     if (!state.renderer) return;
     SDL_SetRenderTarget(state.renderer, nullptr);
@@ -321,8 +321,18 @@ void Present() {
     const PictureRect place = PlacePicture(outputWidth, outputHeight, state.width, state.height);
     const SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_RenderCopy(state.renderer, state.backBuffer.get(), nullptr, &target);
+}
+
+void ShowWindowPicture() {
+    State& state = GetState();
+    if (!state.renderer) return;
     SDL_RenderPresent(state.renderer);
     SelectTarget(state);
+}
+
+void Present() {
+    PrepareWindowPicture();
+    ShowWindowPicture();
 }
 
 bool ReadBackBuffer(std::vector<std::uint32_t>& pixels, int* width, int* height) {

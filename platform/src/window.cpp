@@ -90,6 +90,18 @@ void RedecidePace(WindowState& state) {
     SettlePace(state, situation, false);
 }
 
+// The vertical blank's floor under the next present, taken once the frame is drawn so that only
+// the present itself comes between the sleep and the blank; the sleep is no part of the frame's work.
+void KeepPresentFloor(WindowState& state) {
+    std::int64_t earliest = state.pacing.PresentFloorNs();
+    if (earliest > MonotonicNs()) {
+        FrameTimes::PauseWork();
+        SleepUntilNs(earliest);
+        FrameTimes::ResumeWork();
+    }
+    state.pacing.PresentBegins(MonotonicNs());
+}
+
 // Presents that return at once despite granted vertical sync: the timer takes over.
 void WatchVerticalSync(WindowState& state) {
     if (!state.pacing.Presented(MonotonicNs())) return;
@@ -254,7 +266,9 @@ int ScreenFlip() {
     if (!state.initialized) return -1;
     Platform::TakeScreenshots(state);
     if (!Platform::IsHeadless()) {
-        Platform::Graphics::Present();
+        Platform::Graphics::PrepareWindowPicture();
+        Platform::KeepPresentFloor(state);
+        Platform::Graphics::ShowWindowPicture();
         Platform::WatchVerticalSync(state);
     }
     Platform::Graphics::FinishReadyDecode();

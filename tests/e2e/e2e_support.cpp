@@ -201,12 +201,28 @@ GameRun RunGame(const RunOptions& options) {
     const fs::path capturePath = scratch.path / "audio.wav";
     WriteFontConfig(fontConfig, scratch.path / "fontcache");
 
+    const fs::path frameTimesPath = scratch.path / "frame_times.txt";
     std::vector<std::pair<std::string, std::string>> environment = {
-        {"EXB_HEADLESS", "1"},
         {"EXB_FRAMES", std::to_string(options.frames)},
         {"SDL_AUDIODRIVER", "dummy"},
         {"FONTCONFIG_FILE", fontConfig.string()},
     };
+    if (options.headless) {
+        environment.emplace_back("EXB_HEADLESS", "1");
+    } else {
+        environment.emplace_back("SDL_VIDEODRIVER", "dummy");
+    }
+    if (!options.preload.empty()) {
+        environment.emplace_back("LD_PRELOAD", options.preload);
+        // A sanitizer build's runtime would refuse to come after the preloaded library.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        environment.emplace_back("ASAN_OPTIONS", asan ? std::string(asan) + ":verify_asan_link_order=0"
+                                                      : std::string("verify_asan_link_order=0"));
+    }
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    if (options.recordFrameTimes) {
+        environment.emplace_back("EXB_FRAME_TIMES", frameTimesPath.string());
+    }
     if (!options.paced) {
         environment.emplace_back("EXB_UNPACED", "1");
     }
@@ -243,8 +259,9 @@ GameRun RunGame(const RunOptions& options) {
             _exit(126);
         }
         // Nothing of the test's own automation settings leaks into the game.
-        for (const char* name : {"EXB_TRACE", "EXB_SEED", "EXB_INPUT", "EXB_SCREENSHOT", "EXB_FRAMES",
-                                 "EXB_UNPACED", "EXB_LAUNCH_NS", "EXB_AUDIO_CAPTURE"}) {
+        for (const char* name :
+             {"EXB_TRACE", "EXB_SEED", "EXB_INPUT", "EXB_SCREENSHOT", "EXB_FRAMES", "EXB_UNPACED",
+              "EXB_LAUNCH_NS", "EXB_AUDIO_CAPTURE", "EXB_HEADLESS", "EXB_FRAME_TIMES", "SDL_VIDEODRIVER"}) {
             unsetenv(name);
         }
         for (const auto& [name, value] : environment) {
@@ -279,6 +296,11 @@ GameRun RunGame(const RunOptions& options) {
                                                     static_cast<uint8_t>(wav[45 + i * 2]) << 8);
             }
         }
+    }
+    // "<frame> <cpu ns> <wall ns> <end ns>" per line.
+    std::ifstream frameTimes(frameTimesPath);
+    for (long long frame, cpu, wall, end; frameTimes >> frame >> cpu >> wall >> end;) {
+        run.frameEndNs.push_back(end);
     }
     for (long frame : options.screenshots) {
         const fs::path shot = scratch.path / ("shot" + std::to_string(frame) + ".png");

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -80,7 +81,14 @@ struct RunOptions {
     // Without EXB_UNPACED: the executables keep their own pace. The run then also gets
     // EXB_LAUNCH_NS, so its standard error says when the first frame came.
     bool paced = false;
-    bool captureAudio = false; // EXB_AUDIO_CAPTURE into GameRun::audio
+    bool captureAudio = false;     // EXB_AUDIO_CAPTURE into GameRun::audio
+    bool recordFrameTimes = false; // EXB_FRAME_TIMES into GameRun::frameEndNs
+    // False: not EXB_HEADLESS but SDL's dummy video driver, which shows nothing while the platform
+    // takes the paths of a real display.
+    bool headless = true;
+    std::string preload; // LD_PRELOAD, a library that stands in for parts of SDL
+    // More variables for the game, such as the preloaded library's.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
 struct GameRun {
@@ -90,6 +98,7 @@ struct GameRun {
     std::vector<std::string> trace;          // "frame Operation args" lines
     std::map<long, std::string> screenshots; // flip -> PNG bytes
     std::vector<int16_t> audio;              // the captured mix, interleaved stereo at 44100 Hz
+    std::vector<int64_t> frameEndNs;         // when each frame's work ended (CLOCK_MONOTONIC)
 
     // Index of the first trace line at or after `from` whose call (the line without its frame
     // number) contains text; -1 when none.

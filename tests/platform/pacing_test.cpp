@@ -5,6 +5,7 @@
 #include "FramePacer.h"
 #include "PacingChoice.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sys/resource.h>
 
@@ -50,13 +51,76 @@ TEST(FramePacer, AStallSkipsTheMissedFramesInsteadOfRushing) {
 }
 
 constexpr std::int64_t kMs = 1'000'000;
+constexpr std::int64_t kSecond = 1000 * kMs;
+// The least time between two frames while Brisel is paced at 60 Hz.
+constexpr std::int64_t kFloorNs = static_cast<std::int64_t>(PacingChoice::kPresentFloor * 1e9 / 60);
 
-// Presents a second and a half long, each `step` after the one before; whether the choice fell back.
-bool PresentFor(PacingChoice& choice, std::int64_t step, std::int64_t* now) {
-    bool fellBack = false;
-    for (std::int64_t end = *now + 1500 * kMs; *now < end; *now += step)
-        fellBack = choice.Presented(*now) || fellBack;
-    return fellBack;
+// A display whose vertical blanks come every periodNs, and a driver that shows each present at the
+// first blank after the frame before it. With vertical sync honoured, a present returns once fewer
+// than `queue` frames wait to be shown (1: once its own is shown); ignored, it returns at once.
+struct Display {
+    std::int64_t periodNs;
+    bool honoursVsync;
+    int queue = 1;
+    std::vector<std::int64_t> shownAt = {};
+
+    std::int64_t Present(std::int64_t nowNs) {
+        if (!honoursVsync) return nowNs;
+        std::int64_t after = shownAt.empty() ? nowNs : std::max(nowNs, shownAt.back() + 1);
+        shownAt.push_back((after + periodNs - 1) / periodNs * periodNs);
+        std::size_t frame = shownAt.size() - 1;
+        return frame + 1 >= static_cast<std::size_t>(queue) ? std::max(nowNs, shownAt[frame + 1 - queue])
+                                                            : nowNs;
+    }
+};
+
+// The game's loop as ScreenFlip paces it: a frame's work, the floor, the present, the watch, and the
+// timer's sleep. Records when each frame's work ended (after its present), as EXB_FRAME_TIMES does.
+struct SimulatedGame {
+    explicit SimulatedGame(Display display, std::int64_t workNs = 2 * kMs)
+        : display(display), workNs(workNs) {}
+
+    Display display;
+    std::int64_t workNs;
+    PacingChoice choice;
+    FramePacer pacer{60};
+    std::int64_t now = 5 * kSecond + 123;
+    std::vector<std::int64_t> frameEnds;
+    int fallbacks = 0;
+
+    bool Settle(PacingSituation situation, bool starting) {
+        bool changed = choice.Settle(situation, starting);
+        pacer.Start(now);
+        return changed;
+    }
+
+    void Flip() {
+        now = std::max(now + workNs, choice.PresentFloorNs());
+        choice.PresentBegins(now);
+        // Vertical sync is switched off outside the vertical blank's pace.
+        if (choice.Pace() == FramePace::VerticalBlank) now = display.Present(now);
+        if (choice.Presented(now)) {
+            ++fallbacks;
+            pacer.Start(now);
+        }
+        frameEnds.push_back(now);
+        if (choice.Pace() == FramePace::Timer) now = std::max(now, pacer.NextDeadline(now));
+    }
+
+    // Flips for `duration`; the intervals between the ends of the frames of that stretch.
+    std::vector<std::int64_t> RunFor(std::int64_t duration) {
+        std::size_t first = frameEnds.size();
+        for (std::int64_t end = now + duration; now < end;)
+            Flip();
+        std::vector<std::int64_t> intervals;
+        for (std::size_t i = first + 1; i < frameEnds.size(); ++i)
+            intervals.push_back(frameEnds[i] - frameEnds[i - 1]);
+        return intervals;
+    }
+};
+
+std::int64_t Shortest(const std::vector<std::int64_t>& intervals) {
+    return *std::min_element(intervals.begin(), intervals.end());
 }
 
 struct DisplayCase {
@@ -97,62 +161,126 @@ TEST(PacingChoice, BriselWaitsForTheVerticalBlankOnlyOnSixtyHzDisplaysThatHonour
             EXPECT_EQ(asks, brisel && c.refreshHz >= 59 && c.refreshHz <= 61);
             situation.vsyncGranted = asks && c.driverGrantsVsync;
 
-            PacingChoice choice;
-            EXPECT_TRUE(choice.Settle(situation, true)) << "start-up always says which pace it took";
-            std::int64_t now = 5'000 * kMs;
-            const std::int64_t step =
-                c.presentsReturnAtOnce
-                    ? kMs / 5
-                    : static_cast<std::int64_t>(1e9 / (c.refreshHz > 0 ? c.refreshHz : 60));
-            const bool fellBack = PresentFor(choice, step, &now);
+            const std::int64_t periodNs =
+                static_cast<std::int64_t>(1e9 / (c.refreshHz > 0 ? c.refreshHz : 60));
+            SimulatedGame game(Display{periodNs, !c.presentsReturnAtOnce});
+            EXPECT_TRUE(game.Settle(situation, true)) << "start-up always says which pace it took";
+            // The first second, and a second after F4 decides again on the same display.
+            std::vector<std::vector<std::int64_t>> seconds{game.RunFor(kSecond)};
+            const FramePace afterFirstSecond = game.choice.Pace();
+            game.Settle(situation, false);
+            seconds.push_back(game.RunFor(kSecond));
+
             const FramePace expected = brisel ? c.brisel : FramePace::None;
-            EXPECT_EQ(choice.Pace(), expected);
-            EXPECT_EQ(fellBack, brisel && c.presentsReturnAtOnce);
+            EXPECT_EQ(afterFirstSecond, expected);
+            EXPECT_EQ(game.choice.Pace(), expected);
+            EXPECT_EQ(game.fallbacks, brisel && c.presentsReturnAtOnce ? 2 : 0)
+                << "once at start, once after F4";
             if (brisel)
-                EXPECT_EQ(choice.Describe(), std::string("exbplatform: pacing: ") + c.briselSays);
+                EXPECT_EQ(game.choice.Describe(), std::string("exbplatform: pacing: ") + c.briselSays);
             else
-                EXPECT_EQ(choice.Describe(), "exbplatform: pacing: 15 ms wait after each flip");
+                EXPECT_EQ(game.choice.Describe(), "exbplatform: pacing: 15 ms wait after each flip");
+            for (const std::vector<std::int64_t>& intervals : seconds) {
+                if (!brisel) {
+                    EXPECT_EQ(Shortest(intervals), game.workNs) << "BriselSub's flip does not wait";
+                    continue;
+                }
+                EXPECT_GE(Shortest(intervals), kFloorNs);
+                EXPECT_GE(intervals.size() + 1, 58u) << "frames in a second";
+                EXPECT_LE(intervals.size() + 1, 64u) << "frames in a second";
+                if (expected == FramePace::VerticalBlank) {
+                    // Every frame is shown at the blank after the one before: the floor misses none.
+                    EXPECT_EQ(*std::max_element(intervals.begin(), intervals.end()), periodNs);
+                    EXPECT_EQ(Shortest(intervals), periodNs);
+                }
+            }
         }
     }
 }
 
-TEST(PacingChoice, UnpacedAndHeadlessRunsNeverAskForVerticalSync) {
+TEST(PacingChoice, PresentsThatReturnAtOnceKeepTheFloorUntilTheWatchDecidesWithinAQuarterSecond) {
+    SimulatedGame game(Display{kSecond / 60, false});
+    game.Settle(PacingSituation{true, false, false, 60, true}, true);
+    const std::vector<std::int64_t> intervals = game.RunFor(kSecond);
+    ASSERT_EQ(game.fallbacks, 1);
+    // The frames before the timer took over.
+    std::size_t quick = 0;
+    while (quick < intervals.size() && intervals[quick] < kSecond / 60)
+        ++quick;
+    EXPECT_GE(quick, 10u);
+    EXPECT_LE(static_cast<double>(quick * kFloorNs), 0.3 * kSecond) << quick << " frames";
+    EXPECT_GE(Shortest(intervals), kFloorNs);
+    for (std::size_t i = quick + 1; i < intervals.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(intervals[i]), 1e9 / 60, 1) << "timer, frame " << i;
+    EXPECT_GE(intervals.size() + 1, 60u) << "frames in the first second";
+    EXPECT_LE(intervals.size() + 1, 64u) << "frames in the first second";
+
+    // A frame's work that takes longer than the floor: the watch still tells, later.
+    SimulatedGame slow(Display{kSecond / 60, false}, 15 * kMs);
+    slow.Settle(PacingSituation{true, false, false, 60, true}, true);
+    slow.RunFor(kSecond);
+    EXPECT_EQ(slow.fallbacks, 1);
+}
+
+TEST(PacingChoice, HonouredVerticalSyncSurvivesQueuesStallsSlowFramesAndAQuickerDisplay) {
     struct Case {
-        bool brisel, unpaced, headless;
-        FramePace pace;
+        const char* name;
+        std::int64_t displayPeriodNs; // the display's own; it says 60 Hz
+        int queue;
+        std::int64_t workNs;
     } const cases[] = {
-        {true, true, false, FramePace::None},  {false, true, false, FramePace::None},
-        {true, false, true, FramePace::Timer}, {false, false, true, FramePace::None},
-        {true, true, true, FramePace::None},
+        {"no queue", kSecond / 60, 1, 2 * kMs},
+        {"two frames queued", kSecond / 60, 2, 2 * kMs},
+        {"three frames queued", kSecond / 60, 3, 2 * kMs},
+        {"frames that take longer than the floor", kSecond / 60, 2, 15 * kMs},
+        {"frames that miss a blank", kSecond / 60, 2, 20 * kMs},
+        {"a display half a hertz quicker than it says", static_cast<std::int64_t>(1e9 / 60.5), 2, 2 * kMs},
+        {"a 59.94 Hz display", static_cast<std::int64_t>(1e9 / 59.94), 2, 2 * kMs},
     };
     for (const Case& c : cases) {
-        PacingSituation situation{c.brisel, c.unpaced, c.headless, 60, false};
-        EXPECT_FALSE(Platform::WantsVerticalSync(situation)) << c.brisel << c.unpaced << c.headless;
-        situation.vsyncGranted = true; // even forced on by SDL_RENDER_VSYNC
-        EXPECT_EQ(Platform::ChoosePace(situation), c.pace) << c.brisel << c.unpaced << c.headless;
+        // The game's first present comes early or late in a refresh (late fills a queue furthest).
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            SCOPED_TRACE(std::string(c.name) + ", starting in quarter " + std::to_string(quarter));
+            SimulatedGame game(Display{c.displayPeriodNs, true, c.queue}, c.workNs);
+            game.now += quarter * c.displayPeriodNs / 4;
+            game.Settle(PacingSituation{true, false, false, 60, true}, true);
+            const std::vector<std::int64_t> first = game.RunFor(20 * kSecond);
+            // Loading a stage stalls for a second; the queue refills afterwards.
+            game.now += kSecond;
+            game.RunFor(5 * kSecond);
+            EXPECT_EQ(game.fallbacks, 0);
+            EXPECT_EQ(game.choice.Pace(), FramePace::VerticalBlank);
+            if (c.workNs < kFloorNs) {
+                // Once the queue is full, every frame is shown at the next blank.
+                EXPECT_EQ(*std::max_element(first.begin() + 30, first.end()), c.displayPeriodNs);
+            }
+            if (c.workNs >= kSecond / 60) continue; // never faster than the timer, whatever the driver does
+            // Later the presents stop waiting (the driver dropped vertical sync): the timer takes
+            // over, and no frame came under the floor meanwhile.
+            game.display.honoursVsync = false;
+            const std::vector<std::int64_t> after = game.RunFor(kSecond);
+            EXPECT_EQ(game.fallbacks, 1);
+            EXPECT_EQ(game.choice.Pace(), FramePace::Timer);
+            EXPECT_GE(Shortest(after), kFloorNs);
+            game.RunFor(kSecond);
+            EXPECT_EQ(game.fallbacks, 1) << "the timer is not given up again";
+        }
     }
 }
 
-TEST(PacingChoice, HonouredVerticalSyncSurvivesQueuedFramesAndStallsButNotLaterQuickPresents) {
+TEST(PacingChoice, TheFloorIsOnlyUnderTheVerticalBlank) {
     PacingChoice choice;
     choice.Settle(PacingSituation{true, false, false, 60, true}, true);
-    std::int64_t now = 0;
-    const std::int64_t period = 1'000'000'000 / 60;
-    // The driver queues two frames: their presents return at once, then each waits a refresh.
-    EXPECT_FALSE(choice.Presented(now));
-    EXPECT_FALSE(choice.Presented(now += kMs / 10));
-    EXPECT_FALSE(PresentFor(choice, period, &now));
-    // Loading a stage stalls for a second; the queue refills at once afterwards.
-    now += 1000 * kMs;
-    EXPECT_FALSE(choice.Presented(now));
-    EXPECT_FALSE(choice.Presented(now += kMs / 10));
-    EXPECT_FALSE(choice.Presented(now += kMs / 10));
-    EXPECT_FALSE(PresentFor(choice, period, &now));
-    EXPECT_EQ(choice.Pace(), FramePace::VerticalBlank);
-    // Later the presents stop waiting (the driver dropped vertical sync): the timer takes over.
-    EXPECT_TRUE(PresentFor(choice, kMs, &now));
-    EXPECT_EQ(choice.Pace(), FramePace::Timer);
-    EXPECT_FALSE(PresentFor(choice, kMs, &now)) << "the timer is not given up again";
+    EXPECT_EQ(choice.PresentFloorNs(), 0) << "no present yet";
+    choice.PresentBegins(kSecond);
+    EXPECT_EQ(choice.PresentFloorNs(), kSecond + kFloorNs);
+    for (const PacingSituation& other :
+         {PacingSituation{true, false, false, 144, true}, PacingSituation{true, false, false, 60, false},
+          PacingSituation{true, true, false, 60, true}, PacingSituation{false, false, false, 60, true},
+          PacingSituation{true, false, true, 60, true}}) {
+        choice.Settle(other, false);
+        EXPECT_EQ(choice.PresentFloorNs(), 0) << static_cast<int>(choice.Pace());
+    }
 }
 
 TEST(PacingChoice, ADecisionAgainTellsOnlyWhenThePaceOrTheRateChanges) {
@@ -165,13 +293,16 @@ TEST(PacingChoice, ADecisionAgainTellsOnlyWhenThePaceOrTheRateChanges) {
     EXPECT_TRUE(choice.Settle(PacingSituation{true, false, false, 75, false}, false)) << "moved to 75 Hz";
     EXPECT_TRUE(choice.Settle(PacingSituation{true, false, false, 59.94, true}, false)) << "back to 60 Hz";
     EXPECT_EQ(choice.Pace(), FramePace::VerticalBlank);
-    // After a fallback, deciding again watches the presents afresh.
-    std::int64_t now = 0;
-    EXPECT_TRUE(PresentFor(choice, kMs, &now));
-    EXPECT_TRUE(choice.Settle(PacingSituation{true, false, false, 59.94, true}, false));
-    EXPECT_EQ(choice.Pace(), FramePace::VerticalBlank);
-    EXPECT_TRUE(PresentFor(choice, kMs, &now));
-    EXPECT_EQ(choice.Pace(), FramePace::Timer);
+    // After a fallback, deciding again tells and watches the presents afresh.
+    SimulatedGame game(Display{kSecond / 60, false});
+    game.Settle(PacingSituation{true, false, false, 59.94, true}, true);
+    game.RunFor(kSecond);
+    EXPECT_EQ(game.fallbacks, 1);
+    EXPECT_TRUE(game.Settle(PacingSituation{true, false, false, 59.94, true}, false));
+    EXPECT_EQ(game.choice.Pace(), FramePace::VerticalBlank);
+    game.RunFor(kSecond);
+    EXPECT_EQ(game.fallbacks, 2);
+    EXPECT_EQ(game.choice.Pace(), FramePace::Timer);
 }
 
 double CpuSeconds() {
