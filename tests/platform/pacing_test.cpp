@@ -305,9 +305,10 @@ TEST(PacingChoice, ADecisionAgainTellsOnlyWhenThePaceOrTheRateChanges) {
     EXPECT_EQ(game.choice.Pace(), FramePace::Timer);
 }
 
+// The calling thread's: the flips' own, not the workers' (fontconfig's start may run meanwhile).
 double CpuSeconds() {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
