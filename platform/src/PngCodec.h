@@ -23,13 +23,13 @@ struct DecodedImage {
 // The whole of a file; on failure reason says why.
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason);
 
-// Checks a PNG's structure without decoding it: the signature, a valid IHDR first, every chunk
-// inside the file, critical chunks with their CRC, image data and the end chunk. Truncated or
-// damaged files fail here; one that passes fails to decode only if its compressed data is wrong.
-bool CheckPngStructure(const std::uint8_t* data, std::size_t size, int* width, int* height,
-                       std::string& reason);
+// Reads a PNG's header and the chunks before its image data through libpng, without decoding: the
+// size, and whether libpng takes the file that far. A picture over 4096 x 4096, or a file too short to
+// fill the picture it claims, is refused here, before any pixel memory.
+bool ReadPngHeader(const std::uint8_t* data, std::size_t size, int* width, int* height, std::string& reason);
 
-// Decodes any PNG (palette, grey, 16-bit, interlaced) to 8-bit ARGB. On failure reason says why.
+// Decodes any PNG (palette, grey, 16-bit, interlaced) to 8-bit ARGB, reading it to its end chunk. On
+// failure reason says why.
 bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& reason);
 bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& image, std::string& reason);
 

@@ -139,13 +139,14 @@ struct PendingDecode {
 
 namespace {
 
-// Reads and checks the file here, so that a missing or damaged file fails the load itself, and
-// decodes it on a worker: start-up loads every picture at once and the first frames need few.
+// Reads the file and its header here, so that a missing file or a damaged header fails the load
+// itself, and decodes it on a worker: start-up loads every picture at once and the first frames need
+// few. Damage further on is found by the decode and reported at the first use.
 std::shared_ptr<PendingDecode> StartDecode(const char* path, int* width, int* height) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
     if (!ReadFileBytes(PathForFileSystem(path), bytes, reason) ||
-        !CheckPngStructure(bytes.data(), bytes.size(), width, height, reason)) {
+        !ReadPngHeader(bytes.data(), bytes.size(), width, height, reason)) {
         ReportFileError(path, reason.c_str());
         return nullptr;
     }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
-#include <zlib.h>
 
 namespace Platform {
 namespace {
@@ -15,7 +14,7 @@ namespace {
 // Images larger than this are refused from their header, before any pixel memory (the game's
 // largest picture is 640 x 480).
 constexpr png_uint_32 kMaxDimension = 4096;
-// Deflate cannot expand its input more than about 1032 times: a body smaller than that share of the
+// Deflate cannot expand its input more than about 1032 times: a file smaller than that share of the
 // image's raw size cannot fill it, so no pixel memory is allocated for it.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 
@@ -29,9 +28,9 @@ std::uint64_t RawImageBytes(png_uint_32 width, png_uint_32 height, int depth, in
     return std::uint64_t{height} * (1 + (rowBits + 7) / 8);
 }
 
-// True when compressedBytes of deflate data could hold the image.
-bool BodyCanFill(std::uint64_t compressedBytes, std::uint64_t rawBytes) {
-    return compressedBytes * kMaxInflateRatio + 1024 >= rawBytes;
+// True when a file of fileBytes could hold that much image data, however well it compressed.
+bool BodyCanFill(std::uint64_t fileBytes, std::uint64_t rawBytes) {
+    return fileBytes * kMaxInflateRatio + 1024 >= rawBytes;
 }
 
 struct ErrorSink {
@@ -59,19 +58,26 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     reader->offset += length;
 }
 
-// Everything libpng may jump out of lives in here, with no C++ objects created after setjmp.
-bool Decode(png_structp png, png_infop info, DecodedImage& image, std::vector<png_bytep>& rows,
-            ErrorSink& sink, std::size_t fileBytes) {
+// Everything libpng may jump out of lives in here, with no C++ objects created after setjmp. With
+// headerOnly, stops before the image data, having read the header and the chunks before it.
+bool Read(png_structp png, png_infop info, DecodedImage& image, std::vector<png_bytep>& rows, ErrorSink& sink,
+          std::size_t fileBytes, bool headerOnly) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_user_limits(png, kMaxDimension, kMaxDimension);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (width > kMaxDimension || height > kMaxDimension) {
+        std::snprintf(sink.message, sizeof sink.message, "image larger than 4096 x 4096 pixels");
+        return false;
+    }
     if (!BodyCanFill(fileBytes, RawImageBytes(width, height, depth, colour))) {
         std::snprintf(sink.message, sizeof sink.message, "image data too short for its size");
         return false;
     }
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    if (headerOnly) return true;
     png_set_expand(png);
     png_set_strip_16(png);
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
@@ -83,19 +89,27 @@ bool Decode(png_structp png, png_infop info, DecodedImage& image, std::vector<pn
         std::snprintf(sink.message, sizeof sink.message, "unsupported pixel layout");
         return false;
     }
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
     image.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(image.PixelCount());
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
         rows[y] = reinterpret_cast<png_bytep>(image.pixels.get() + static_cast<std::size_t>(y) * width);
     }
     png_read_image(png, rows.data());
+    // The chunks after the image data, to the end chunk, with their checksums.
+    png_read_end(png, nullptr);
     return true;
 }
 
-bool DecodeWith(void (*setup)(png_structp, void*), void* source, std::size_t fileBytes, DecodedImage& image,
-                std::string& reason) {
+bool HasPngSignature(const std::uint8_t* data, std::size_t size) {
+    return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
+}
+
+bool ReadMemory(const std::uint8_t* data, std::size_t size, DecodedImage& image, std::string& reason,
+                bool headerOnly) {
+    if (!HasPngSignature(data, size)) {
+        reason = "not a PNG file";
+        return false;
+    }
     ErrorSink sink;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -104,9 +118,10 @@ bool DecodeWith(void (*setup)(png_structp, void*), void* source, std::size_t fil
         reason = "out of memory";
         return false;
     }
-    setup(png, source);
+    MemoryReader reader{data, size, 0};
+    png_set_read_fn(png, &reader, ReadFromMemory);
     std::vector<png_bytep> rows;
-    bool ok = Decode(png, info, image, rows, sink, fileBytes);
+    const bool ok = Read(png, info, image, rows, sink, size, headerOnly);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         image = DecodedImage{};
@@ -115,111 +130,22 @@ bool DecodeWith(void (*setup)(png_structp, void*), void* source, std::size_t fil
     return ok;
 }
 
-bool HasPngSignature(const std::uint8_t* data, std::size_t size) {
-    return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
-}
-
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-bool ChunkIs(const std::uint8_t* type, const char* name) {
-    return std::memcmp(type, name, 4) == 0;
-}
-
-// The header fields libpng accepts: size within our limit and a valid depth for the colour type.
-bool ValidHeader(const std::uint8_t* ihdr, int* width, int* height) {
-    const std::uint32_t w = BigEndian32(ihdr), h = BigEndian32(ihdr + 4);
-    const int depth = ihdr[8], colour = ihdr[9];
-    if (w == 0 || h == 0 || w > kMaxDimension || h > kMaxDimension) return false;
-    bool depthOk = false;
-    switch (colour) {
-    case 0:
-        depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-        break;
-    case 3:
-        depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8;
-        break;
-    case 2:
-    case 4:
-    case 6:
-        depthOk = depth == 8 || depth == 16;
-        break;
-    default:
-        return false;
-    }
-    if (!depthOk || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] > 1) return false;
-    *width = static_cast<int>(w);
-    *height = static_cast<int>(h);
-    return true;
-}
-
 } // namespace
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason) {
     return ReadWholeFile(path, kMaxImageFileBytes, "an image file", bytes, reason);
 }
 
-bool CheckPngStructure(const std::uint8_t* data, std::size_t size, int* width, int* height,
-                       std::string& reason) {
-    if (!HasPngSignature(data, size)) {
-        reason = "not a PNG file";
-        return false;
-    }
-    auto fail = [&reason](const char* why) {
-        reason = std::string("not a readable PNG: ") + why;
-        return false;
-    };
-    bool header = false, palette = false, imageData = false;
-    std::uint64_t rawBytes = 0, compressedBytes = 0;
-    std::size_t offset = 8;
-    for (;;) {
-        if (size - offset < 12) return fail("file ends early (truncated)");
-        const std::uint32_t length = BigEndian32(data + offset);
-        const std::uint8_t* type = data + offset + 4;
-        if (length > 0x7FFFFFFFu || length > size - offset - 12) return fail("file ends early (truncated)");
-        for (int i = 0; i < 4; ++i) {
-            const int c = type[i] | 0x20;
-            if (c < 'a' || c > 'z') return fail("invalid chunk type");
-        }
-        const bool critical = (type[0] & 0x20) == 0;
-        if (critical) {
-            const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(length) + 4);
-            if (crc != BigEndian32(type + 4 + length)) return fail("damaged chunk (CRC error)");
-        }
-        if (!header) {
-            if (!ChunkIs(type, "IHDR") || length != 13) return fail("invalid header");
-            if (BigEndian32(type + 4) > kMaxDimension || BigEndian32(type + 8) > kMaxDimension)
-                return fail("image larger than 4096 x 4096 pixels");
-            if (!ValidHeader(type + 4, width, height)) return fail("invalid header");
-            header = true;
-            palette = type[4 + 9] != 3; // only a paletted image needs PLTE
-            rawBytes = RawImageBytes(static_cast<png_uint_32>(*width), static_cast<png_uint_32>(*height),
-                                     type[4 + 8], type[4 + 9]);
-        } else if (ChunkIs(type, "PLTE")) {
-            palette = true;
-        } else if (ChunkIs(type, "IDAT")) {
-            if (!palette) return fail("missing palette");
-            imageData = true;
-            compressedBytes += length;
-        } else if (ChunkIs(type, "IEND")) {
-            if (!imageData) return fail("no image data");
-            return BodyCanFill(compressedBytes, rawBytes) ? true : fail("image data too short for its size");
-        } else if (critical) {
-            return fail("unknown critical chunk");
-        }
-        offset += 12 + static_cast<std::size_t>(length);
-    }
+bool ReadPngHeader(const std::uint8_t* data, std::size_t size, int* width, int* height, std::string& reason) {
+    DecodedImage header;
+    if (!ReadMemory(data, size, header, reason, true)) return false;
+    *width = header.width;
+    *height = header.height;
+    return true;
 }
 
 bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& image, std::string& reason) {
-    if (!HasPngSignature(data, size)) {
-        reason = "not a PNG file";
-        return false;
-    }
-    MemoryReader reader{data, size, 0};
-    return DecodeWith([](png_structp png, void* source) { png_set_read_fn(png, source, ReadFromMemory); },
-                      &reader, size, image, reason);
+    return ReadMemory(data, size, image, reason, false);
 }
 
 bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& reason) {

@@ -1,6 +1,6 @@
 // Image loading on arbitrary bytes: written to a file, loaded whole and cut into pieces as the game
 // loads its pictures, then drawn plain, rotated and scaled. Each input is tried again with its chunk
-// CRCs made right, or the load's structure check would stop nearly every mutation before libpng.
+// CRCs made right, or libpng's own check would stop nearly every mutation before the decoding.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -194,7 +194,7 @@ TEST_F(FileLimits, ImageDataTooShortToFillItsPictureIsRefusedBeforeDecoding) {
     int width = 0, height = 0;
     std::string reason;
     const auto* data = reinterpret_cast<const std::uint8_t*>(tiny.data());
-    EXPECT_FALSE(Platform::CheckPngStructure(data, tiny.size(), &width, &height, reason));
+    EXPECT_FALSE(Platform::ReadPngHeader(data, tiny.size(), &width, &height, reason));
     EXPECT_NE(reason.find("too short"), std::string::npos) << reason;
     Platform::DecodedImage image;
     reason.clear();

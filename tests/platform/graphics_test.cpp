@@ -426,11 +426,12 @@ TEST_F(Graphics, BadImageFilesGiveMinusOneAndOneLineNamingTheFile) {
     std::string good = dir_.Path("good.png");
     PlatformTesting::WriteRgbaPng(good, 16, 16, std::vector<std::uint32_t>(256, 0xFF123456));
     std::string bytes = PlatformTesting::ReadFile(good);
-    PlatformTesting::WriteFile(dir_.Path("truncated.png"), bytes.substr(0, bytes.size() / 2));
     PlatformTesting::WriteFile(dir_.Path("header-only.png"), bytes.substr(0, 8));
+    PlatformTesting::WriteFile(dir_.Path("cut-in-header.png"), bytes.substr(0, 20));
     PlatformTesting::WriteFile(dir_.Path("text.png"), "this is not a picture\n");
     PlatformTesting::WriteFile(dir_.Path("empty.png"), "");
-    for (const char* name : {"missing.png", "truncated.png", "header-only.png", "text.png", "empty.png"}) {
+    for (const char* name :
+         {"missing.png", "header-only.png", "cut-in-header.png", "text.png", "empty.png"}) {
         std::string path = dir_.Path(name);
         testing::internal::CaptureStderr();
         EXPECT_EQ(LoadGraph(path.c_str()), -1) << name;
@@ -444,39 +445,68 @@ TEST_F(Graphics, BadImageFilesGiveMinusOneAndOneLineNamingTheFile) {
     }
 }
 
-TEST_F(Graphics, DamagedChunksFailTheLoadItself) {
+// The load reads the header and the chunks before the image data through libpng: damage there fails
+// the load itself. Damage in or after the image data is found by the decode: the first use names the
+// file once and draws nothing. What libpng takes whole is drawn.
+TEST_F(Graphics, DamagedChunksFailTheLoadOrTheFirstUse) {
     std::string good = dir_.Path("good.png");
     PlatformTesting::WriteRgbaPng(good, 16, 16, std::vector<std::uint32_t>(256, 0xFF123456));
     const std::string bytes = PlatformTesting::ReadFile(good);
     const Chunks chunks = SplitChunks(bytes);
-    ASSERT_LT(FindChunk(chunks, "IDAT"), chunks.size());
+    const std::size_t imageData = FindChunk(chunks, "IDAT");
+    ASSERT_LT(imageData, chunks.size());
 
-    std::string flipped = bytes; // one bit of the image data changed, the CRC left as it was
     const std::size_t idat = bytes.find("IDAT");
+    std::string flipped = bytes; // one bit of the image data changed, the CRC left as it was
     flipped[idat + 4 + 2] = static_cast<char>(flipped[idat + 4 + 2] ^ 0x10);
+    std::string headerCrc = bytes; // one bit of the header changed, its CRC left as it was
+    headerCrc[8 + 8 + 3] = static_cast<char>(headerCrc[8 + 8 + 3] ^ 0x01);
     Chunks noEnd = chunks;
     noEnd.pop_back();
     Chunks badColour = chunks;
     badColour[0].second[9] = 7;
-    Chunks unknownCritical = chunks;
-    unknownCritical.insert(unknownCritical.end() - 1, {"QRST", "data"});
+    Chunks criticalBefore = chunks;
+    criticalBefore.insert(criticalBefore.begin() + static_cast<long>(imageData), {"QRST", "data"});
+    Chunks criticalAfter = chunks;
+    criticalAfter.insert(criticalAfter.end() - 1, {"QRST", "data"});
     Chunks noData = chunks;
-    noData.erase(noData.begin() + static_cast<long>(FindChunk(noData, "IDAT")));
-    const std::pair<const char*, std::string> cases[] = {
-        {"crc.png", flipped},
-        {"no-end.png", JoinChunks(noEnd)},
-        {"colour.png", JoinChunks(badColour)},
-        {"critical.png", JoinChunks(unknownCritical)},
-        {"no-data.png", JoinChunks(noData)},
+    noData.erase(noData.begin() + static_cast<long>(imageData));
+    enum class Outcome { RefusedAtLoad, NamedAtFirstUse, Drawn };
+    const struct {
+        const char* name;
+        std::string file;
+        Outcome outcome;
+    } cases[] = {
+        {"header-crc.png", headerCrc, Outcome::RefusedAtLoad},
+        {"colour.png", JoinChunks(badColour), Outcome::RefusedAtLoad},
+        {"critical-before.png", JoinChunks(criticalBefore), Outcome::RefusedAtLoad},
+        {"no-data.png", JoinChunks(noData), Outcome::RefusedAtLoad},
+        {"cut-in-data.png", bytes.substr(0, idat + 4 + 10), Outcome::NamedAtFirstUse},
+        {"crc.png", flipped, Outcome::NamedAtFirstUse},
+        {"no-end.png", JoinChunks(noEnd), Outcome::NamedAtFirstUse},
+        // libpng passes over an unknown critical chunk once the image is read.
+        {"critical-after.png", JoinChunks(criticalAfter), Outcome::Drawn},
     };
-    for (const auto& [name, file] : cases) {
-        std::string path = dir_.Path(name);
-        PlatformTesting::WriteFile(path, file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir_.Path(c.name);
+        PlatformTesting::WriteFile(path, c.file);
+        ClearDrawScreen();
         testing::internal::CaptureStderr();
-        EXPECT_EQ(LoadGraph(path.c_str()), -1) << name;
+        const int handle = LoadGraph(path.c_str());
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-        EXPECT_NE(err.find(name), std::string::npos) << err;
+        EXPECT_EQ(handle == -1, c.outcome == Outcome::RefusedAtLoad) << err;
+        if (handle != -1) {
+            EXPECT_EQ(err, "");
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(DrawGraph(0, 0, handle, TRUE), c.outcome == Outcome::Drawn ? 0 : -1);
+            EXPECT_EQ(DrawGraph(0, 0, handle, TRUE), c.outcome == Outcome::Drawn ? 0 : -1);
+            err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(Pixel(5, 5), c.outcome == Outcome::Drawn ? 0x123456u : 0u);
+        }
+        const bool named = c.outcome != Outcome::Drawn;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), named ? 1 : 0) << err;
+        EXPECT_EQ(err.find(c.name) != std::string::npos, named) << err;
     }
 
     // An ancillary chunk with a wrong CRC is only dropped, as libpng does.
