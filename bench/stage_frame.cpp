@@ -22,7 +22,7 @@
 #include "GameLabel.h"
 #include "GameMain.h"
 #include "GameResourse.h"
-#include "Graphics.h"
+#include "graphics/Graphics.h"
 #include "InputManager.h"
 #include "ItemBase.h"
 #include "LevelScene.h"

@@ -17,7 +17,7 @@
 // held for every following frame until Release; the poll of the next frame sees it.
 //
 // The trace: every traced platform call, "frame Operation args" with texts as quoted UTF-8
-// (see platform/src/trace.cpp). Trace() gathers what the platform captured so far;
+// (see platform/src/support/Trace.cpp). Trace() gathers what the platform captured so far;
 // ClearTrace() forgets it. Find/Count search for a substring of whole lines.
 //
 //   exbtest::GameHarness harness;

@@ -5,11 +5,12 @@
 // A line that exactly fills the buffer takes its line end with it. At the end of the file it
 // returns -1 and leaves the buffer as it was. After EXT_FileRead_SetCharSet(1) a UTF-8 build
 // converts each Shift-JIS line to UTF-8 first, and the limit applies to the converted text.
+#include "files/Files.h"
 #include "DxLib.h"
-#include "Files.h"
 #include "PlatformAutomation.h"
-#include "PlatformInternal.h"
-#include "TextConvert.h"
+#include "support/Diagnostics.h"
+#include "text/Encoding.h"
+#include "text/TextConvert.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,9 @@
 // Drawing primitives and the draw settings (blend mode, brightness).
 #include "DxLib.h"
-#include "Graphics.h"
-#include "GraphicsState.h"
-#include "PlatformInternal.h"
-#include "TraceArgs.h"
+#include "graphics/Graphics.h"
+#include "graphics/GraphicsState.h"
+#include "support/Trace.h"
+#include "support/TraceArgs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,14 @@
 // The back buffer, off-screen screens and loaded images, addressed by handle.
+#include "graphics/Graphics.h"
 #include "DxLib.h"
-#include "Graphics.h"
-#include "GraphicsState.h"
-#include "PictureScale.h"
-#include "PlatformInternal.h"
-#include "PngCodec.h"
-#include "TraceArgs.h"
-#include "WorkerPool.h"
+#include "graphics/GraphicsState.h"
+#include "graphics/PngCodec.h"
+#include "support/Diagnostics.h"
+#include "support/Trace.h"
+#include "support/TraceArgs.h"
+#include "support/WorkerPool.h"
+#include "text/Encoding.h"
+#include "window/PictureScale.h"
 
 #include <algorithm>
 #include <chrono>

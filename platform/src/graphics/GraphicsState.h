@@ -1,4 +1,4 @@
-// The state graphics.cpp and draw.cpp share: images and screens by handle, the draw target and
+// The state Graphics.cpp and Draw.cpp share: images and screens by handle, the draw target and
 // the draw settings.
 #pragma once
 

@@ -1,6 +1,6 @@
-#include "PngCodec.h"
+#include "graphics/PngCodec.h"
 
-#include "Files.h"
+#include "files/Files.h"
 
 #include <cerrno>
 #include <csetjmp>

@@ -1,8 +1,8 @@
+#include "input/Input.h"
 #include "DxLib.h"
-#include "Input.h"
 #include "PlatformAutomation.h"
-#include "PlatformInternal.h"
-#include "Window.h"
+#include "support/Diagnostics.h"
+#include "window/Window.h"
 
 #include <algorithm>
 #include <array>

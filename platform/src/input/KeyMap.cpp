@@ -1,5 +1,5 @@
 // SDL scancodes to the DirectInput scan codes the game's key tables use.
-#include "Input.h"
+#include "input/Input.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "BackgroundDecode.h"
+#include "sound/BackgroundDecode.h"
 
 #include <algorithm>
 #include <string>

@@ -3,8 +3,8 @@
 // not on the game thread); dropping the sound stops the decoding.
 #pragma once
 
-#include "OggDecoder.h"
-#include "WorkerPool.h"
+#include "sound/OggDecoder.h"
+#include "support/WorkerPool.h"
 
 #include <atomic>
 #include <cstdint>

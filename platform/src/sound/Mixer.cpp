@@ -1,6 +1,6 @@
-#include "Mixer.h"
+#include "sound/Mixer.h"
 
-#include "PlatformInternal.h"
+#include "support/Diagnostics.h"
 
 #include <algorithm>
 #include <array>

@@ -12,7 +12,7 @@
 // for a low note's half period and recovers slowly, so a steady loud sound is scaled, not distorted.
 #pragma once
 
-#include "Sound.h"
+#include "sound/Sound.h"
 
 #include <cstdint>
 #include <map>

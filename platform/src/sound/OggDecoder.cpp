@@ -1,6 +1,6 @@
-#include "OggDecoder.h"
+#include "sound/OggDecoder.h"
 
-#include "Files.h"
+#include "files/Files.h"
 
 #include <SDL_endian.h>
 

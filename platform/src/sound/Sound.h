@@ -2,10 +2,10 @@
 // pan and loop start that every play of it uses.
 #pragma once
 
-#include "AudioRing.h"
-#include "BackgroundDecode.h"
-#include "OggDecoder.h"
-#include "WorkerPool.h"
+#include "sound/AudioRing.h"
+#include "sound/BackgroundDecode.h"
+#include "sound/OggDecoder.h"
+#include "support/WorkerPool.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,10 +1,12 @@
 // The sound operations of the platform API over the mixer. Every call is traced with its arguments.
 #include "DxLib.h"
 
-#include "Mixer.h"
-#include "PlatformInternal.h"
-#include "SoundLoader.h"
-#include "SoundSystem.h"
+#include "sound/Mixer.h"
+#include "sound/SoundLoader.h"
+#include "sound/SoundSystem.h"
+#include "support/Diagnostics.h"
+#include "support/Trace.h"
+#include "text/Encoding.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "SoundLoader.h"
+#include "sound/SoundLoader.h"
 
-#include "BackgroundDecode.h"
-#include "Files.h"
+#include "files/Files.h"
+#include "sound/BackgroundDecode.h"
 
 #include <SDL.h>
 

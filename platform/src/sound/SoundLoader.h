@@ -1,7 +1,7 @@
 // Reads a sound file (Ogg Vorbis or WAV, told apart by their first bytes) into a Sound.
 #pragma once
 
-#include "Sound.h"
+#include "sound/Sound.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "Sound.h"
+#include "sound/Sound.h"
 
-#include "PlatformInternal.h"
+#include "support/Diagnostics.h"
 
 #include <algorithm>
 

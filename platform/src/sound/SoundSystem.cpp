@@ -1,7 +1,7 @@
-#include "SoundSystem.h"
+#include "sound/SoundSystem.h"
 
-#include "Mixer.h"
-#include "WavCapture.h"
+#include "sound/Mixer.h"
+#include "sound/WavCapture.h"
 
 #include <SDL.h>
 

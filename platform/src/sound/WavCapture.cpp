@@ -1,4 +1,4 @@
-#include "WavCapture.h"
+#include "sound/WavCapture.h"
 
 #include <bit>
 #include <cerrno>

@@ -1,6 +1,7 @@
 // Automation settings: environment first, programmatic overrides on top.
-#include "Automation.h"
-#include "PlatformInternal.h"
+#include "support/Automation.h"
+#include "support/Diagnostics.h"
+#include "text/Encoding.h"
 
 #include <cerrno>
 #include <cstdio>

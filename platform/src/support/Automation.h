@@ -31,8 +31,7 @@ void ReloadAutomationEnvironment();
 // With a launch time set, tells on standard error how long the first frame took to come.
 void ReportFirstFrame();
 
-// The encoding the linked encoding library fixes (encoding_sjis.cpp or encoding_utf8.cpp).
-PlatformAutomation::TextEncoding LinkedTextEncoding();
+bool IsHeadless();
 // Brisel's flavour (Shift-JIS texts) also paces ScreenFlip and pauses while the window is inactive.
 bool IsPacedFlavour();
 
@@ -41,8 +40,4 @@ bool IsPacedFlavour();
 namespace Platform {
 // Drops every programmatic override (PlatformAutomation::Reset).
 void ResetAutomationOverrides();
-// Closes the trace file and drops captured lines.
-void ResetTrace();
-// Writes buffered trace lines out.
-void FlushTrace();
 } // namespace Platform

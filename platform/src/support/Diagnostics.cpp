@@ -1,5 +1,6 @@
+#include "support/Diagnostics.h"
 #include "DxLib.h"
-#include "PlatformInternal.h"
+#include "text/Encoding.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
+#include "support/Random.h"
 #include "DxLib.h"
-#include "Automation.h"
-#include "Random.h"
+#include "support/Automation.h"
 
 namespace Platform {
 namespace {

@@ -14,9 +14,10 @@
 //     0 MakeScreen 640 480 0 -> 8
 //   a failed LoadDivGraph shows "-> -1".
 // Every call is traced as made, also when its handle is invalid or the platform is not started.
-#include "Automation.h"
-#include "PlatformInternal.h"
-#include "Window.h"
+#include "support/Trace.h"
+#include "support/Automation.h"
+#include "text/Encoding.h"
+#include "window/Window.h"
 
 #include <cstdio>
 #include <cstdlib>

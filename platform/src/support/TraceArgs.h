@@ -1,10 +1,10 @@
-// Builds the argument part of a trace line (see trace.cpp for the format).
+// Builds the argument part of a trace line (see Trace.cpp for the format).
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-#include "PlatformInternal.h"
+#include "support/Trace.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-#include "WorkerPool.h"
+#include "support/WorkerPool.h"
 
 #include <algorithm>
 #include <deque>

@@ -1,6 +1,6 @@
 // The game's texts and paths arrive in the executable's encoding; the rest of the platform works in UTF-8.
-#include "PlatformInternal.h"
-#include "TextConvert.h"
+#include "text/Encoding.h"
+#include "text/TextConvert.h"
 
 #include "PlatformAutomation.h"
 

@@ -1,5 +1,6 @@
 // Linked into Brisel: the game's texts are Shift-JIS and the paced flavour applies.
-#include "Automation.h"
+#include "support/Automation.h"
+#include "text/Encoding.h"
 
 PlatformAutomation::TextEncoding Platform::LinkedTextEncoding() {
     return PlatformAutomation::TextEncoding::ShiftJis;

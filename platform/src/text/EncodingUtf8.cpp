@@ -1,5 +1,6 @@
 // Linked into BriselSub and the tests: the game's texts are UTF-8; ScreenFlip does not wait.
-#include "Automation.h"
+#include "support/Automation.h"
+#include "text/Encoding.h"
 
 PlatformAutomation::TextEncoding Platform::LinkedTextEncoding() {
     return PlatformAutomation::TextEncoding::Utf8;

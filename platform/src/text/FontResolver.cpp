@@ -1,6 +1,6 @@
-#include "FontResolver.h"
+#include "text/FontResolver.h"
 
-#include "WorkerPool.h"
+#include "support/WorkerPool.h"
 
 #include <cstdlib>
 #include <mutex>

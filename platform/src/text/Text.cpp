@@ -1,14 +1,16 @@
 // The one default font and text drawing over SDL_ttf.
+#include "text/Text.h"
 #include "DxLib.h"
-#include "Files.h"
-#include "FontResolver.h"
-#include "Graphics.h"
-#include "GraphicsState.h"
-#include "PlatformInternal.h"
-#include "Text.h"
-#include "TextCache.h"
-#include "TraceArgs.h"
-#include "WorkerPool.h"
+#include "files/Files.h"
+#include "graphics/Graphics.h"
+#include "graphics/GraphicsState.h"
+#include "support/Diagnostics.h"
+#include "support/Trace.h"
+#include "support/TraceArgs.h"
+#include "support/WorkerPool.h"
+#include "text/Encoding.h"
+#include "text/FontResolver.h"
+#include "text/TextCache.h"
 
 #include <SDL_ttf.h>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "TextConvert.h"
+#include "text/TextConvert.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,4 +1,4 @@
-#include "FramePacer.h"
+#include "window/FramePacer.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "FrameTimes.h"
+#include "window/FrameTimes.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "FullScreen.h"
+#include "window/FullScreen.h"
 
 #if EXB_HAVE_X11
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "PacingChoice.h"
+#include "window/PacingChoice.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "PictureScale.h"
+#include "window/PictureScale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,13 +2,13 @@
 // refuses it with one line naming it, and never reads or allocates without a bound.
 #include "platform_test_support.h"
 
-#include "Files.h"
-#include "PngCodec.h"
+#include "files/Files.h"
+#include "graphics/PngCodec.h"
+#include "PngFixtures.h"
 #include "sound/BackgroundDecode.h"
 #include "sound/OggDecoder.h"
+#include "sound/sound_fixtures.h"
 #include "sound/SoundSystem.h"
-#include "sound_fixtures.h"
-#include "PngFixtures.h"
 
 #include <algorithm>
 #include <cstdio>

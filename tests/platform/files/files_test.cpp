@@ -1,7 +1,7 @@
 // Data files: line reading at the buffer limit and at the end, Shift-JIS conversion, formatted reads.
 #include "platform_test_support.h"
 
-#include "TextConvert.h"
+#include "text/TextConvert.h"
 
 #include <cstring>
 

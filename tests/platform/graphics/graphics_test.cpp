@@ -1,5 +1,5 @@
 // Pixel read-back of the drawing operations on the software renderer.
-#include "GraphicsState.h"
+#include "graphics/GraphicsState.h"
 #include "platform_test_support.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Keyboard codes, pad folding and injected or scripted input.
 #include "platform_test_support.h"
 
-#include "Input.h"
+#include "input/Input.h"
 
 namespace {
 

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedOggCase{"StreamsCrossedOver",
                        [](const std::string&) {
                            return ReadFileUnder(EXB_TEST_SOURCE_DIR,
-                                                "platform/fixtures/streams-crossed-over.ogg");
+                                                "platform/sound/fixtures/streams-crossed-over.ogg");
                        },
                        Outcome::SilentNamed, Outcome::SilentNamed}),
     [](const ::testing::TestParamInfo<DamagedOggCase>& info) { return std::string(info.param.name); });
@@ -209,7 +209,7 @@ TEST_F(SoundTest, StreamsCrossedOverCostNoMoreThanLibvorbisfilesFewBytesPerLoad)
 #endif
     const std::string path = dir.File("crossed.ogg");
     ASSERT_TRUE(SoundFixtures::WriteBytes(
-        path, ReadFileUnder(EXB_TEST_SOURCE_DIR, "platform/fixtures/streams-crossed-over.ogg")));
+        path, ReadFileUnder(EXB_TEST_SOURCE_DIR, "platform/sound/fixtures/streams-crossed-over.ogg")));
     // Bytes in use are counted exactly with one heap arena and no per-thread cache, set when a process
     // starts: each count runs in a fresh copy of this test program. Elsewhere the workers' arenas and
     // caches hide a few bytes in kilobytes of noise.

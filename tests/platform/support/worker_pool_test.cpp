@@ -1,6 +1,6 @@
 // Background jobs: a wait never queues behind other jobs, a dropped job does not run, and every
 // waiter sees the one result.
-#include "WorkerPool.h"
+#include "support/WorkerPool.h"
 
 #include <gtest/gtest.h>
 

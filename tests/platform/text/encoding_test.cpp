@@ -1,8 +1,9 @@
 // Shift-JIS conversion and the quoting of texts in the trace.
 #include "platform_test_support.h"
 
-#include "PlatformInternal.h"
-#include "TextConvert.h"
+#include "support/Trace.h"
+#include "text/Encoding.h"
+#include "text/TextConvert.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Text drawing with the default font: placement, edge, colour, formatting and width.
 #include "platform_test_support.h"
 
-#include "TextConvert.h"
+#include "text/TextConvert.h"
 
 #include <filesystem>
 #include <fstream>

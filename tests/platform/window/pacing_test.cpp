@@ -2,8 +2,8 @@
 // and the choice between the display's vertical blank and the timer.
 #include "platform_test_support.h"
 
-#include "FramePacer.h"
-#include "PacingChoice.h"
+#include "window/FramePacer.h"
+#include "window/PacingChoice.h"
 
 #include <algorithm>
 #include <chrono>

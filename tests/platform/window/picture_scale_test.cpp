@@ -2,8 +2,8 @@
 // factor where a whole one would leave the picture much smaller, always centred.
 #include "platform_test_support.h"
 
-#include "Graphics.h"
-#include "PictureScale.h"
+#include "graphics/Graphics.h"
+#include "window/PictureScale.h"
 
 #include <SDL.h>
 
