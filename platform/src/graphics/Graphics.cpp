@@ -99,7 +99,7 @@ int AddImage(Image image) {
 // transparency, which gives the same pixels at a fraction of the cost in the software renderer.
 bool IsOpaque(const DecodedImage& image) {
     // Sprites show a transparent pixel early; only opaque pictures are read to the end.
-    return std::all_of(image.pixels.get(), image.pixels.get() + image.PixelCount(),
+    return std::all_of(image.pixels.Data(), image.pixels.Data() + image.PixelCount(),
                        [](std::uint32_t pixel) { return pixel >= 0xFF000000u; });
 }
 
@@ -107,7 +107,7 @@ bool IsOpaque(const DecodedImage& image) {
 SDL_Rect VisiblePart(const DecodedImage& image, const SDL_Rect& rect) {
     int left = rect.x + rect.w, right = rect.x - 1, top = rect.y + rect.h, bottom = rect.y - 1;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        const std::uint32_t* row = image.pixels.get() + static_cast<std::size_t>(y) * image.width;
+        const std::uint32_t* row = image.pixels.Data() + static_cast<std::size_t>(y) * image.width;
         int first = rect.x;
         while (first < rect.x + rect.w && row[first] < 0x01000000u)
             ++first;
@@ -167,7 +167,7 @@ TexturePtr TextureFromPixels(const DecodedImage& decoded) {
     TexturePtr texture =
         MakeTexture(SDL_CreateTexture(GetState().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                       decoded.width, decoded.height));
-    if (texture && SDL_UpdateTexture(texture.get(), nullptr, decoded.pixels.get(), decoded.width * 4) != 0)
+    if (texture && SDL_UpdateTexture(texture.get(), nullptr, decoded.pixels.Data(), decoded.width * 4) != 0)
         texture.reset();
     return texture;
 }

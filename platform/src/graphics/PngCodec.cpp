@@ -89,10 +89,14 @@ bool Read(png_structp png, png_infop info, DecodedImage& image, std::vector<png_
         std::snprintf(sink.message, sizeof sink.message, "unsupported pixel layout");
         return false;
     }
-    image.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(image.PixelCount());
+    image.pixels = PixelBuffer(image.PixelCount());
+    if (!image.pixels) {
+        std::snprintf(sink.message, sizeof sink.message, "out of memory");
+        return false;
+    }
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = reinterpret_cast<png_bytep>(image.pixels.get() + static_cast<std::size_t>(y) * width);
+        rows[y] = reinterpret_cast<png_bytep>(image.pixels.Data() + static_cast<std::size_t>(y) * width);
     }
     png_read_image(png, rows.data());
     // The chunks after the image data, to the end chunk, with their checksums.

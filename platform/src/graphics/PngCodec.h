@@ -3,17 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "graphics/PixelBuffer.h"
 
 namespace Platform {
 
 struct DecodedImage {
     int width = 0;
     int height = 0;
-    // 0xAARRGGBB, row by row; left uninitialised until libpng writes every pixel.
-    std::unique_ptr<std::uint32_t[]> pixels;
+    // 0xAARRGGBB, row by row.
+    PixelBuffer pixels;
 
     std::size_t PixelCount() const {
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);

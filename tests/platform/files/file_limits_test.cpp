@@ -200,7 +200,7 @@ TEST_F(FileLimits, ImageDataTooShortToFillItsPictureIsRefusedBeforeDecoding) {
     reason.clear();
     EXPECT_FALSE(Platform::DecodePngMemory(data, tiny.size(), image, reason));
     EXPECT_NE(reason.find("too short"), std::string::npos) << reason;
-    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_FALSE(image.pixels);
 
     const std::string path = dir_.Path("tiny claim.png");
     PlatformTesting::WriteFile(path, tiny);
