@@ -1,5 +1,6 @@
 // Sound loading on arbitrary bytes: written to a file, loaded as the game loads music (streamed) and
-// effects (decoded at load), then played looped and mixed through a loop point.
+// effects (decoded at load), then played looped and mixed through a loop point. The mutator makes the
+// Ogg pages' checksums right after each mutation, so that mutated pages reach the Vorbis decoder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "../../platform/src/sound/SoundSystem.h"
 #include "../support/LibvorbisfileLeak.h"
 #include "DxLib.h"
+#include "OggChecksums.h"
 
 namespace {
 
@@ -26,6 +28,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit([] { std::remove(g_path.c_str()); });
     SoundSystem::InitializeForPull(44100);
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int) {
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    fuzz::RepairOggChecksums(data, size);
+    return size;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
