@@ -1,5 +1,5 @@
 // The sound fuzz target's checksum repair: pages a mutation changed must be taken by libvorbisfile again.
-#include "../fuzz/OggChecksums.h"
+#include "../../fuzz/OggChecksums.h"
 #include "sound_fixtures.h"
 
 #include <gtest/gtest.h>
