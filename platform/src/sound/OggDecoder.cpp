@@ -84,24 +84,29 @@ bool OggDecoder::Start() {
 bool OggDecoder::Seek(int64_t frame) {
     pendingFrames_ = 0;
     if (!Start()) return false;
-    return ov_pcm_seek(&vf_, frame) == 0;
+    // A seek starts the decoding afresh, also after an error.
+    broken_ = ov_pcm_seek(&vf_, frame) != 0;
+    return !broken_;
 }
 
 int OggDecoder::DecodeMore() {
+    // After an error libvorbis is not decoded from again until a seek starts it afresh: on some damaged
+    // files it then divides by zero.
+    if (broken_) return -1;
     for (int holes = 0; holes < kMaxHoles; ++holes) {
         int link = 0;
         const long bytes = ov_read(&vf_, reinterpret_cast<char*>(scratch_.data()), kScratchBytes,
                                    SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0, 2, 1, &link);
         if (bytes == OV_HOLE) continue;
-        if (bytes < 0) return -1;
         if (bytes == 0) return 0;
-        const vorbis_info* info = ov_info(&vf_, link);
-        if (!info || info->channels < 1) return -1;
+        const vorbis_info* info = bytes > 0 ? ov_info(&vf_, link) : nullptr;
+        if (!info || info->channels < 1) break;
         pendingChannels_ = info->channels;
         pendingFrames_ = static_cast<int>(bytes / (2 * info->channels));
         pendingOffset_ = 0;
         if (pendingFrames_ > 0) return pendingFrames_;
     }
+    broken_ = true;
     return -1;
 }
 

@@ -47,6 +47,7 @@ private:
     bool tested_ = false; // ov_test succeeded: vf_ holds what ov_clear frees
     bool started_ = false;
     bool failed_ = false;
+    bool broken_ = false; // ov_read reported an error: no more reads until a seek
     int rate_ = 0;
     int64_t total_ = 0;
     // One ov_read's worth of interleaved samples not yet handed out.

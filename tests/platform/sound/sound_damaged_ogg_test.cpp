@@ -171,6 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
                            return ReadFileUnder(EXB_TEST_SOURCE_DIR,
                                                 "platform/sound/fixtures/streams-crossed-over.ogg");
                        },
+                       Outcome::SilentNamed, Outcome::SilentNamed},
+        // Found by fuzzing too: decoded on after its first error, libvorbis divides by zero.
+        DamagedOggCase{"DecodedOnAfterAnError",
+                       [](const std::string&) {
+                           return ReadFileUnder(EXB_TEST_SOURCE_DIR,
+                                                "platform/sound/fixtures/decoded-on-after-an-error.ogg");
+                       },
                        Outcome::SilentNamed, Outcome::SilentNamed}),
     [](const ::testing::TestParamInfo<DamagedOggCase>& info) { return std::string(info.param.name); });
 
