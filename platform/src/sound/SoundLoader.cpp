@@ -33,47 +33,12 @@ FileKind SniffFile(const std::string& path, std::string& reason, std::FILE*& ogg
     return FileKind::Other;
 }
 
-uint32_t Get32(const std::vector<Uint8>& bytes, size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-void Put32(std::vector<Uint8>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<Uint8>(value >> (8 * i));
-}
-
-// SDL allocates what a chunk header claims before it reads; a damaged header could ask for gigabytes.
-// Chunks that claim more than the file holds are cut to what it holds, as a truncated file would be.
-void ClampChunkLengths(std::vector<Uint8>& bytes) {
-    if (bytes.size() < 12) return;
-    if (Get32(bytes, 4) > bytes.size() - 8) Put32(bytes, 4, static_cast<uint32_t>(bytes.size() - 8));
-    size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const size_t room = bytes.size() - at - 8;
-        const uint32_t length = Get32(bytes, at + 4);
-        if (length > room) {
-            Put32(bytes, at + 4, static_cast<uint32_t>(room));
-            return;
-        }
-        at += 8 + length + (length & 1);
-    }
-}
-
 bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
-    std::vector<Uint8> file;
-    std::FILE* in = Platform::OpenDataFile(path, Platform::kMaxWavFileBytes, reason);
-    if (!in) return false;
-    Uint8 block[65536];
-    size_t got;
-    // Bounded even if the file grows while it is read.
-    while (file.size() <= Platform::kMaxWavFileBytes && (got = std::fread(block, 1, sizeof block, in)) > 0)
-        file.insert(file.end(), block, block + got);
-    std::fclose(in);
-    if (file.size() > Platform::kMaxWavFileBytes) {
-        reason = "larger than the limit for a WAV file";
-        return false;
-    }
-    ClampChunkLengths(file);
+    std::vector<std::uint8_t> file;
+    if (!Platform::ReadWholeFile(path, Platform::kMaxWavFileBytes, "a WAV file", file, reason)) return false;
+    // A chunk that claims more than the file holds is read as far as the file goes. (SDL first asks
+    // for what the claim says: address space it does not touch, or a refusal where the system gives
+    // none, and then the file is refused.)
     SDL_AudioSpec wavSpec{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -143,8 +108,7 @@ std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int
     if (!decoder) return nullptr;
     sound->rate = decoder->Rate();
     if (streamed) {
-        // One play at a time: a new play restarts the stream. Its length is known once its opening is
-        // decoded.
+        // One play at a time: a new play restarts the stream.
         sound->voiceCount = 1;
         sound->stream = std::make_unique<SoundStream>(std::move(decoder), reportName);
         return sound;
