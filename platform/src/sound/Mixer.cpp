@@ -118,7 +118,6 @@ void Mixer::FinishDecodes(bool waitForPlays) {
                 continue;
             }
             sound->streamPending = false;
-            sound->frames = sound->stream->TotalFrames();
             sound->voices[0] = Voice{true, loop, 0, nextSerial_++};
             continue;
         }
@@ -171,8 +170,6 @@ int Mixer::Play(int handle, bool loop, bool fromTop) {
     }
     if (!sound->stream->Restart(loop, kPrefillFrames)) return -1;
     std::lock_guard mix(mixMutex_);
-    // Settled: the length libvorbisfile found when it opened the file.
-    sound->frames = sound->stream->TotalFrames();
     voice = Voice{true, loop, 0, nextSerial_++};
     return 0;
 }

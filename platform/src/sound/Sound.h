@@ -31,8 +31,6 @@ public:
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
 
-    // The length libvorbisfile finds when the trial decode opens the file: known once settled.
-    int64_t TotalFrames() const { return decoder_->TotalFrames(); }
     AudioRing& Ring() { return ring_; }
     bool Ended() const { return ended_.load(std::memory_order_acquire); }
 
