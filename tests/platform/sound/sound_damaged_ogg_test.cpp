@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -22,6 +20,7 @@ enum class Outcome {
     Refused,     // -1 from the load, the file named once
     Plays,       // sound comes, nothing is named
     Silent,      // nothing sounds and nothing is named: there is no sound in the file
+    PlaysNamed,  // what comes before the damage sounds, and the file is named once
     SilentNamed, // nothing sounds, the file is named once
 };
 
@@ -43,6 +42,13 @@ std::string ReadFileUnder(const char* folder, const char* relative) {
 // The base file: two pages of headers, then three audio pages (the last ends the stream).
 std::string RealOgg() {
     return ReadFileUnder(EXB_TEST_DATA_DIR, "music/SE/end.ogg");
+}
+
+// Three links, the last with a setup header that cannot be read: opened as music (seekable),
+// libvorbisfile 1.3.7 loses that link's headers, tens of kilobytes, each time.
+std::string ChainWithADamagedLastLink(const std::string& ogg) {
+    return ogg + ReadFileUnder(EXB_TEST_DATA_DIR, "music/SE/jump01.ogg") +
+           SoundFixtures::OggDamagedSetup(ReadFileUnder(EXB_TEST_DATA_DIR, "music/SE/throw.ogg"));
 }
 
 int PageCount(const std::string& ogg) {
@@ -106,8 +112,10 @@ TEST_P(DamagedOggTest, LoadsOrIsRefusedCleanlyAndIsNamedAtMostOnce) {
         const Outcome expected = type == DX_SOUNDDATATYPE_FILE ? c.music : c.effect;
         const Result result = LoadAndPlay(path, type);
         EXPECT_EQ(result.loaded, expected != Outcome::Refused) << result.errors;
-        EXPECT_EQ(result.heard, expected == Outcome::Plays) << result.errors;
-        const bool named = expected == Outcome::Refused || expected == Outcome::SilentNamed;
+        EXPECT_EQ(result.heard, expected == Outcome::Plays || expected == Outcome::PlaysNamed)
+            << result.errors;
+        const bool named = expected == Outcome::Refused || expected == Outcome::PlaysNamed ||
+                           expected == Outcome::SilentNamed;
         EXPECT_EQ(CountMentions(result.errors, name), named ? 1 : 0) << result.errors;
         EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), named ? 1 : 0)
             << result.errors;
@@ -145,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                            return ogg + ReadFileUnder(EXB_TEST_DATA_DIR, "music/SE/jump01.ogg");
                        },
                        Outcome::Plays, Outcome::Plays},
+        DamagedOggCase{"ChainedWithADamagedLastLink", ChainWithADamagedLastLink, Outcome::PlaysNamed,
+                       Outcome::SilentNamed},
         DamagedOggCase{"ChainedToItself", [](const std::string& ogg) { return ogg + ogg; }, Outcome::Plays,
                        Outcome::Plays},
         // Like a WAV file without samples: a silent sound, not an error.
@@ -169,65 +179,55 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedOggCase{"StreamsCrossedOver",
                        [](const std::string&) {
                            return ReadFileUnder(EXB_TEST_SOURCE_DIR,
-                                                "platform/sound/fixtures/streams-crossed-over.ogg");
+                                                "fuzz/corpus/fuzz_sound_file/streams-crossed-over.ogg");
                        },
                        Outcome::SilentNamed, Outcome::SilentNamed},
         // Found by fuzzing too: decoded on after its first error, libvorbis divides by zero.
         DamagedOggCase{"DecodedOnAfterAnError",
                        [](const std::string&) {
                            return ReadFileUnder(EXB_TEST_SOURCE_DIR,
-                                                "platform/sound/fixtures/decoded-on-after-an-error.ogg");
+                                                "fuzz/corpus/fuzz_sound_file/decoded-on-after-an-error.ogg");
                        },
                        Outcome::SilentNamed, Outcome::SilentNamed}),
     [](const ::testing::TestParamInfo<DamagedOggCase>& info) { return std::string(info.param.name); });
 
-// Loads the file kLoads times as the given type, each time played a moment and deleted, and exits
-// with 0 when the heap's bytes in use grew by no more than maxBytesPerLoad a load (and less than a
-// byte more: the odd block the heap or a queue takes once is no loss at each load).
-[[noreturn]] void ExitAfterCountingWhatLoadsLeave(const std::string& path, int type, long maxBytesPerLoad) {
-    constexpr int kLoads = 1000;
-    SetCreateSoundDataType(type);
-    auto loadAndPlay = [&path] {
-        const int handle = LoadSoundMem(path.c_str(), 3, -1);
-        PlaySoundMem(handle, DX_PLAYTYPE_BACK, 1);
-        std::vector<int16_t> out(2048);
-        SoundSystem::Pull(out.data(), 1024);
-        DeleteSoundMem(handle);
-    };
-    // The first loads settle what the heap keeps for later ones.
-    for (int i = 0; i < 50; ++i)
-        loadAndPlay();
-    const size_t before = mallinfo2().uordblks;
-    for (int i = 0; i < kLoads; ++i)
-        loadAndPlay();
-    const long grown = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
-    std::fprintf(stderr, "grown by %ld bytes in %d loads\n", grown, kLoads);
-    std::fflush(stderr);
-    std::_Exit(grown < (maxBytesPerLoad + 1) * kLoads ? 0 : 1);
-}
-
-// libvorbisfile loses a few bytes opening such a file as music: it searches a seekable file's links,
-// and a link that fails leaks its list of stream serials (fixed upstream, not in Debian 12's 1.3.7).
-// Loaded again and again, the heap grows by no more than that; as an effect the file is read from
-// start to end, which searches nothing, and loses nothing.
-TEST_F(SoundTest, StreamsCrossedOverCostNoMoreThanLibvorbisfilesFewBytesPerLoad) {
+// libvorbisfile loses what it read of a chained file's links when a later link fails as it searches
+// a seekable file (fixed upstream, not in Debian 12's 1.3.7). Loaded as music again and again, the
+// heap grows by no more than that; loaded as an effect, read from start to end, which searches
+// nothing, it loses nothing.
+TEST_F(SoundTest, ADamagedChainCostsMusicNoMoreThanLibvorbisfilesLossAndEffectsNothing) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator holds freed memory back";
 #endif
-    const std::string path = dir.File("crossed.ogg");
-    ASSERT_TRUE(SoundFixtures::WriteBytes(
-        path, ReadFileUnder(EXB_TEST_SOURCE_DIR, "platform/sound/fixtures/streams-crossed-over.ogg")));
-    // Bytes in use are counted exactly with one heap arena and no per-thread cache, set when a process
-    // starts: each count runs in a fresh copy of this test program. Elsewhere the workers' arenas and
-    // caches hide a few bytes in kilobytes of noise.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.arena_max=1", 1);
-    // The smallest heap block is 32 bytes: at most two for each load of music.
-    EXPECT_EXIT(ExitAfterCountingWhatLoadsLeave(path, DX_SOUNDDATATYPE_FILE, 64), testing::ExitedWithCode(0),
-                "grown by");
-    EXPECT_EXIT(ExitAfterCountingWhatLoadsLeave(path, DX_SOUNDDATATYPE_MEMNOPRESS, 0),
-                testing::ExitedWithCode(0), "grown by");
-    unsetenv("GLIBC_TUNABLES");
+    const std::string path = dir.File("chain.ogg");
+    ASSERT_TRUE(SoundFixtures::WriteBytes(path, ChainWithADamagedLastLink(RealOgg())));
+    constexpr long kLoads = 500;
+    // The workers' heaps and caches move by some kilobytes whatever is loaded.
+    constexpr long kSlack = 512 << 10;
+    for (const int type : {DX_SOUNDDATATYPE_MEMNOPRESS, DX_SOUNDDATATYPE_FILE}) {
+        SCOPED_TRACE(type == DX_SOUNDDATATYPE_FILE ? "music" : "effect");
+        SetCreateSoundDataType(type);
+        auto loadAndPlay = [&path] {
+            testing::internal::CaptureStderr();
+            const int handle = LoadSoundMem(path.c_str(), 3, -1);
+            PlaySoundMem(handle, DX_PLAYTYPE_BACK, 1);
+            Pull(1024);
+            DeleteSoundMem(handle);
+            return testing::internal::GetCapturedStderr().find("chain.ogg") != std::string::npos;
+        };
+        // The first loads settle what the heap keeps for later ones.
+        for (int i = 0; i < 20; ++i)
+            loadAndPlay();
+        const size_t before = mallinfo2().uordblks;
+        int named = 0;
+        for (int i = 0; i < kLoads; ++i)
+            named += loadAndPlay();
+        const long grown = static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
+        EXPECT_EQ(named, kLoads) << "named at every load";
+        // Music: what libvorbisfile loses, about 37 KB a load, and no more.
+        EXPECT_LT(grown, (type == DX_SOUNDDATATYPE_FILE ? 64L << 10 : 0) * kLoads + kSlack)
+            << grown << " bytes";
+    }
 }
 
 } // namespace
