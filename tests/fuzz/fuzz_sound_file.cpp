@@ -13,9 +13,30 @@
 #include "DxLib.h"
 #include "OggChecksums.h"
 
+#include <SDL.h>
+
 namespace {
 
 std::string g_path;
+
+// SDL first asks for what a WAV chunk claims, up to 4 GB of address space that it never touches:
+// nothing in the game, seconds of shadow memory under AddressSanitizer. SDL's allocations are capped
+// here, which turns such a claim into the refusal that a system without the address space gives.
+constexpr size_t kSdlAllocationCap = size_t{64} << 20;
+SDL_malloc_func sdlMalloc;
+SDL_calloc_func sdlCalloc;
+SDL_realloc_func sdlRealloc;
+SDL_free_func sdlFree;
+
+void* CappedMalloc(size_t size) {
+    return size > kSdlAllocationCap ? nullptr : sdlMalloc(size);
+}
+void* CappedCalloc(size_t count, size_t size) {
+    return size != 0 && count > kSdlAllocationCap / size ? nullptr : sdlCalloc(count, size);
+}
+void* CappedRealloc(void* block, size_t size) {
+    return size > kSdlAllocationCap ? nullptr : sdlRealloc(block, size);
+}
 
 } // namespace
 
@@ -26,6 +47,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     close(fd);
     g_path = pattern;
     std::atexit([] { std::remove(g_path.c_str()); });
+    SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
+    SDL_SetMemoryFunctions(CappedMalloc, CappedCalloc, CappedRealloc, sdlFree);
     SoundSystem::InitializeForPull(44100);
     return 0;
 }
