@@ -163,12 +163,38 @@ std::shared_ptr<PendingDecode> StartDecode(const char* path, int* width, int* he
     return pending;
 }
 
-TexturePtr TextureFromPixels(const DecodedImage& decoded) {
-    TexturePtr texture =
-        MakeTexture(SDL_CreateTexture(GetState().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      decoded.width, decoded.height));
-    if (texture && SDL_UpdateTexture(texture.get(), nullptr, decoded.pixels.Data(), decoded.width * 4) != 0)
-        texture.reset();
+// Whether every pixel of rect outside part is transparent black.
+bool TransparentBlackAround(const DecodedImage& image, const SDL_Rect& rect, const SDL_Rect& part) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        const std::uint32_t* row = image.pixels.Data() + static_cast<std::size_t>(y) * image.width;
+        const bool inPart = y >= part.y && y < part.y + part.h;
+        for (int x = rect.x; x < rect.x + rect.w; ++x) {
+            if (inPart && x == part.x) x += part.w;
+            if (x < rect.x + rect.w && row[x] != 0) return false;
+        }
+    }
+    return true;
+}
+
+// The part of the picture its texture is to hold: all of it, but for a picture of one piece that
+// shows only in part (a caption over the whole screen), just that part. Its texture then takes a
+// fraction of the memory, and of the time to make it.
+SDL_Rect PartToKeep(const DecodedImage& image, const PendingDecode& pending, const Image* onlyPiece) {
+    const SDL_Rect whole{0, 0, image.width, image.height};
+    if (pending.count != 1 || !onlyPiece || onlyPiece->pending.get() != &pending) return whole;
+    const SDL_Rect& piece = onlyPiece->source;
+    const SDL_Rect visible = VisiblePart(image, piece);
+    if (visible.w <= 0 || SDL_RectEquals(&visible, &whole) || !TransparentBlackAround(image, piece, visible))
+        return whole;
+    return visible;
+}
+
+TexturePtr TextureFromPixels(const DecodedImage& decoded, const SDL_Rect& part) {
+    TexturePtr texture = MakeTexture(SDL_CreateTexture(GetState().renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                       SDL_TEXTUREACCESS_STATIC, part.w, part.h));
+    const std::uint32_t* first =
+        decoded.pixels.Data() + static_cast<std::size_t>(part.y) * decoded.width + part.x;
+    if (texture && SDL_UpdateTexture(texture.get(), nullptr, first, decoded.width * 4) != 0) texture.reset();
     return texture;
 }
 
@@ -177,12 +203,16 @@ void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef
     DecodeResult result = pending->result.Take();
     state.madeTextureThisFrame = true;
     TexturePtr texture;
+    const bool opaque = result.ok && IsOpaque(result.image);
+    SDL_Rect kept{};
     if (result.ok) {
-        texture = TextureFromPixels(result.image);
+        std::optional<Image>* first = FindSlot(state, pending->firstHandle);
+        kept = opaque ? SDL_Rect{0, 0, result.image.width, result.image.height}
+                      : PartToKeep(result.image, *pending, first && *first ? &**first : nullptr);
+        texture = TextureFromPixels(result.image, kept);
         if (!texture) result.reason = SDL_GetError();
     }
     if (!texture) ReportFileError(pending->path.c_str(), result.reason.c_str());
-    const bool opaque = texture && IsOpaque(result.image);
     for (int i = 0; i < pending->count; ++i) {
         std::optional<Image>* slot = FindSlot(state, pending->firstHandle + i);
         if (!slot || !*slot || (*slot)->pending != pending) continue;
@@ -194,6 +224,7 @@ void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef
         image.texture = texture;
         image.hasAlpha = !opaque;
         image.visible = opaque ? image.source : VisiblePart(result.image, image.source);
+        image.kept = kept;
         image.pending.reset();
     }
 }
@@ -392,7 +423,7 @@ int MakeScreen(int width, int height, int useAlphaChannel) {
         SelectTarget(state);
         if (texture) {
             const SDL_Rect whole{0, 0, width, height};
-            handle = AddImage(Image{texture, whole, true, useAlphaChannel != 0, whole, nullptr});
+            handle = AddImage(Image{texture, whole, true, useAlphaChannel != 0, whole, nullptr, whole});
         }
     }
     if (Platform::TraceEnabled()) {

@@ -27,6 +27,9 @@ struct Image {
     SDL_Rect visible{};
     // Set until the decoded pixels have become the texture (FindImage does that).
     std::shared_ptr<PendingDecode> pending;
+    // The part of the picture the texture holds, in the picture's coordinates; all the rest is
+    // transparent black. A picture of one piece keeps only its visible part where that is so.
+    SDL_Rect kept{};
 };
 
 struct State {

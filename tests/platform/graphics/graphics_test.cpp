@@ -324,6 +324,98 @@ TEST_F(Graphics, TransparentBordersStayUntouchedOnlyWhenBlended) {
     }
 }
 
+TEST_F(Graphics, APictureKeptOnlyByItsVisiblePartDrawsLikeTheWholePicture) {
+    // A 24 x 20 picture, transparent black but for a 9 x 7 block at (7, 6): corners of their own
+    // colours, a half-transparent pixel and a transparent grey one inside.
+    const int w = 24, h = 20;
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(w) * h, 0);
+    for (int y = 6; y < 13; ++y)
+        for (int x = 7; x < 16; ++x)
+            picture[y * w + x] = 0xFFC0C0C0;
+    picture[6 * w + 7] = 0xFFFF0000;
+    picture[6 * w + 15] = 0xFF00FF00;
+    picture[12 * w + 7] = 0xFF0000FF;
+    picture[9 * w + 10] = 0x80FFFF00;
+    picture[10 * w + 12] = 0x00808080;
+    const std::string alone = dir_.Path("caption.png");
+    PlatformTesting::WriteRgbaPng(alone, w, h, picture);
+    // The same picture as the first of two pieces: a piece keeps its whole texture.
+    std::vector<std::uint32_t> pair(static_cast<std::size_t>(w) * 2 * h, 0);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(picture.begin() + y * w, w, pair.begin() + y * w * 2);
+    const std::string twin = dir_.Path("pair.png");
+    PlatformTesting::WriteRgbaPng(twin, w * 2, h, pair);
+    const int cropped = LoadGraph(alone.c_str());
+    int pieces[2] = {};
+    ASSERT_GT(cropped, 0);
+    ASSERT_EQ(LoadDivGraph(twin.c_str(), 2, 2, 1, w, h, pieces), 0);
+    const Platform::Graphics::Image* image = Platform::Graphics::FindImage(cropped);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->kept.x, 7);
+    EXPECT_EQ(image->kept.y, 6);
+    EXPECT_EQ(image->kept.w, 9);
+    EXPECT_EQ(image->kept.h, 7);
+    int textureW = 0, textureH = 0;
+    SDL_QueryTexture(image->texture.get(), nullptr, nullptr, &textureW, &textureH);
+    EXPECT_EQ(textureW, 9);
+    EXPECT_EQ(textureH, 7);
+
+    struct Blend {
+        int mode, value, transparent;
+    };
+    const Blend blends[] = {{DX_BLENDMODE_NOBLEND, 0, TRUE},
+                            {DX_BLENDMODE_NOBLEND, 0, FALSE},
+                            {DX_BLENDMODE_ALPHA, 128, TRUE},
+                            {DX_BLENDMODE_MUL, 255, TRUE}};
+    // At whole scales and quarter turns the draws are the same to the pixel. At other scales and
+    // angles SDL samples from where the texture starts, so the edges of the visible part may fall
+    // on the next pixel: no more than the outline of what the draw covers may differ.
+    struct Place {
+        int x, y;
+        double scale, angle;
+        int turn;
+        bool rota;
+    };
+    const Place places[] = {
+        {30, 40, 1, 0, 0, false},   {-10, -8, 1, 0, 0, false},      {60, 50, 1, 0, 0, true},
+        {60, 50, 1, 0, 1, true},    {60, 50, 2, 0, 0, true},        {60, 50, 2, 0, 1, true},
+        {60, 50, 2, M_PI, 1, true}, {60, 50, 1, M_PI / 2, 0, true}, {60, 50, 1, -M_PI / 2, 1, true},
+        {60, 50, 0.5, 0, 0, true},  {60, 50, 1.5, 0.7, 1, true}};
+    const auto drawn = [&](int handle, const Blend& blend, const Place& place) {
+        SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+        DrawBox(0, 0, 120, 100, 0x406080, TRUE);
+        SetDrawBlendMode(blend.mode, blend.value);
+        if (place.rota)
+            DrawRotaGraph(place.x, place.y, place.scale, place.angle, handle, blend.transparent, place.turn);
+        else
+            DrawGraph(place.x, place.y, handle, blend.transparent);
+        SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+        std::vector<unsigned int> region;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 120; ++x)
+                region.push_back(Pixel(x, y));
+        return region;
+    };
+    for (const Blend& blend : blends) {
+        for (const Place& place : places) {
+            const std::vector<unsigned int> expected = drawn(pieces[0], blend, place);
+            const std::vector<unsigned int> actual = drawn(cropped, blend, place);
+            int differing = 0;
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                differing += expected[i] != actual[i] ? 1 : 0;
+            const bool exact =
+                place.scale == std::floor(place.scale) && std::remainder(place.angle, M_PI / 2) == 0.0;
+            // A copy covers the whole picture, a blend its visible part.
+            const bool copy = blend.mode == DX_BLENDMODE_NOBLEND && !blend.transparent;
+            const int outline = static_cast<int>(2 * (copy ? w + h : 9 + 7) * place.scale);
+            EXPECT_LE(differing, exact ? 0 : outline)
+                << "mode " << blend.mode << " transparent " << blend.transparent << " at (" << place.x << ", "
+                << place.y << ") scale " << place.scale << " angle " << place.angle << " turn " << place.turn
+                << " rota " << place.rota;
+        }
+    }
+}
+
 TEST_F(Graphics, DrawAreaClipsWithExclusiveRightAndBottom) {
     EXPECT_EQ(SetDrawArea(10, 10, 20, 30), 0);
     DrawBox(0, 0, 640, 480, kRed, TRUE);
