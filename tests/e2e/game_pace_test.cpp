@@ -139,7 +139,7 @@ TEST(GamePace, BriselDoesNotRaceWherePresentsIgnoreVerticalSyncAtStartUpOrAfterF
     // From the first present, and from a few after F4 (the window switch reloads the pictures).
     for (const std::size_t start : {std::size_t{0}, static_cast<std::size_t>(f4Frame + 5)}) {
         SCOPED_TRACE("from present " + std::to_string(start));
-        // The watch needs more than 15 presents at the floor to tell, so these are all under the
+        // The watch needs more than 15 presents at the floor to tell, so these are all held to the
         // floor, which the platform measures with its own clock just before the present.
         const std::vector<double> watched = IntervalsMs(presents, start, start + 15);
         EXPECT_GE(*std::min_element(watched.begin(), watched.end()), kFloorMs - 0.5);

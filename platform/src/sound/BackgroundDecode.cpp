@@ -33,7 +33,8 @@ DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, i
         }
     }
     out.samples.resize(static_cast<size_t>(frames) * 2);
-    // What doubling left unused beyond a block goes back.
+    // What doubling left unused beyond a block goes back (for nearly every effect: a copy on the
+    // worker).
     if (out.samples.capacity() - out.samples.size() > static_cast<size_t>(kBlockFrames) * 2)
         out.samples.shrink_to_fit();
     out.frames = frames;

@@ -268,7 +268,7 @@ TEST_F(SoundLimits, AnOggLongerThanTheCapIsNamedAndSilentInMemoryButStreams) {
 
 // The cap counts what is decoded: a short effect cut from a long stream, whose last position lies
 // past the cap, is held in memory.
-TEST_F(SoundLimits, AnOggThatStartsLateIsMeasuredFromItsStart) {
+TEST_F(SoundLimits, AnEffectCutFromALongStreamIsHeldByWhatItDecodes) {
     const std::string path = dir.File("late.ogg");
     ASSERT_TRUE(SoundFixtures::WriteOgg(path, 8000, 1, SoundFixtures::Sine(8000, 1, 400, 4000)));
     ASSERT_TRUE(SoundFixtures::WriteBytes(

@@ -207,7 +207,7 @@ TEST_F(SoundTest, OggCutOffMidwayPlaysWhatItHas) {
         SetCreateSoundDataType(type);
         const int handle = LoadSoundMem(path.c_str(), 3, -1);
         ASSERT_GT(handle, 0);
-        // Looped: the stream reaches its real end before the stated length and must not spin there.
+        // Looped: the stream reaches its damaged end and must not spin there.
         ASSERT_EQ(PlaySoundMem(handle, DX_PLAYTYPE_LOOP, 1), 0);
         std::vector<int16_t> out = Pull(44100 * 2);
         EXPECT_NE(*std::max_element(out.begin(), out.end()), 0);
