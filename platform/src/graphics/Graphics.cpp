@@ -124,10 +124,41 @@ SDL_Rect VisiblePart(const DecodedImage& image, const SDL_Rect& rect) {
     return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
+// Whether every pixel of rect outside part is transparent black.
+bool TransparentBlackAround(const DecodedImage& image, const SDL_Rect& rect, const SDL_Rect& part) {
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        const std::uint32_t* row = image.pixels.Data() + static_cast<std::size_t>(y) * image.width;
+        const bool inPart = y >= part.y && y < part.y + part.h;
+        for (int x = rect.x; x < rect.x + rect.w; ++x) {
+            if (inPart && x == part.x) x += part.w;
+            if (x < rect.x + rect.w && row[x] != 0) return false;
+        }
+    }
+    return true;
+}
+
+// A decoded picture, measured on the worker for its pieces: the game thread only makes the texture.
 struct DecodeResult {
     DecodedImage image;
     std::string reason;
     bool ok = false;
+    bool opaque = false;
+    std::vector<SDL_Rect> visible; // each piece's visible part
+    // The part of the picture its texture is to hold: all of it, but for a picture of one piece that
+    // shows only in part (a caption over the whole screen), just that part. Its texture then takes a
+    // fraction of the memory, and of the time to make it.
+    SDL_Rect kept{};
+
+    void Measure(const std::vector<SDL_Rect>& pieces) {
+        opaque = IsOpaque(image);
+        for (const SDL_Rect& piece : pieces)
+            visible.push_back(opaque ? piece : VisiblePart(image, piece));
+        const SDL_Rect whole{0, 0, image.width, image.height};
+        kept = whole;
+        if (pieces.size() == 1 && visible[0].w > 0 && !SDL_RectEquals(&visible[0], &whole) &&
+            TransparentBlackAround(image, pieces[0], visible[0]))
+            kept = visible[0];
+    }
 };
 
 } // namespace
@@ -142,51 +173,31 @@ struct PendingDecode {
 namespace {
 
 // Reads the file and its header here, so that a missing file or a damaged header fails the load
-// itself, and decodes it on a worker: start-up loads every picture at once and the first frames need
-// few. Damage further on is found by the decode and reported at the first use.
-std::shared_ptr<PendingDecode> StartDecode(const char* path, int* width, int* height) {
-    std::vector<std::uint8_t> bytes;
+// itself (false); the decode waits for the pieces (StartDecode).
+bool ReadForDecode(const char* path, std::vector<std::uint8_t>& bytes, int* width, int* height) {
     std::string reason;
     if (!ReadFileBytes(PathForFileSystem(path), bytes, reason) ||
         !ReadPngHeader(bytes.data(), bytes.size(), width, height, reason)) {
         ReportFileError(path, reason.c_str());
-        return nullptr;
-    }
-    auto pending = std::make_shared<PendingDecode>();
-    pending->path = path;
-    auto decode = [file = std::move(bytes)] {
-        DecodeResult result;
-        result.ok = DecodePngMemory(file.data(), file.size(), result.image, result.reason);
-        return result;
-    };
-    pending->result = Job<DecodeResult>::Start(std::move(decode));
-    return pending;
-}
-
-// Whether every pixel of rect outside part is transparent black.
-bool TransparentBlackAround(const DecodedImage& image, const SDL_Rect& rect, const SDL_Rect& part) {
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        const std::uint32_t* row = image.pixels.Data() + static_cast<std::size_t>(y) * image.width;
-        const bool inPart = y >= part.y && y < part.y + part.h;
-        for (int x = rect.x; x < rect.x + rect.w; ++x) {
-            if (inPart && x == part.x) x += part.w;
-            if (x < rect.x + rect.w && row[x] != 0) return false;
-        }
+        return false;
     }
     return true;
 }
 
-// The part of the picture its texture is to hold: all of it, but for a picture of one piece that
-// shows only in part (a caption over the whole screen), just that part. Its texture then takes a
-// fraction of the memory, and of the time to make it.
-SDL_Rect PartToKeep(const DecodedImage& image, const PendingDecode& pending, const Image* onlyPiece) {
-    const SDL_Rect whole{0, 0, image.width, image.height};
-    if (pending.count != 1 || !onlyPiece || onlyPiece->pending.get() != &pending) return whole;
-    const SDL_Rect& piece = onlyPiece->source;
-    const SDL_Rect visible = VisiblePart(image, piece);
-    if (visible.w <= 0 || SDL_RectEquals(&visible, &whole) || !TransparentBlackAround(image, piece, visible))
-        return whole;
-    return visible;
+// Decodes and measures the picture on a worker: start-up loads every picture at once and the first
+// frames need few. Damage further on is found by the decode and reported at the first use.
+std::shared_ptr<PendingDecode> StartDecode(const char* path, std::vector<std::uint8_t> bytes,
+                                           std::vector<SDL_Rect> pieces) {
+    auto pending = std::make_shared<PendingDecode>();
+    pending->path = path;
+    auto decode = [file = std::move(bytes), pieces = std::move(pieces)] {
+        DecodeResult result;
+        result.ok = DecodePngMemory(file.data(), file.size(), result.image, result.reason);
+        if (result.ok) result.Measure(pieces);
+        return result;
+    };
+    pending->result = Job<DecodeResult>::Start(std::move(decode));
+    return pending;
 }
 
 TexturePtr TextureFromPixels(const DecodedImage& decoded, const SDL_Rect& part) {
@@ -203,13 +214,8 @@ void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef
     DecodeResult result = pending->result.Take();
     state.madeTextureThisFrame = true;
     TexturePtr texture;
-    const bool opaque = result.ok && IsOpaque(result.image);
-    SDL_Rect kept{};
     if (result.ok) {
-        std::optional<Image>* first = FindSlot(state, pending->firstHandle);
-        kept = opaque ? SDL_Rect{0, 0, result.image.width, result.image.height}
-                      : PartToKeep(result.image, *pending, first && *first ? &**first : nullptr);
-        texture = TextureFromPixels(result.image, kept);
+        texture = TextureFromPixels(result.image, result.kept);
         if (!texture) result.reason = SDL_GetError();
     }
     if (!texture) ReportFileError(pending->path.c_str(), result.reason.c_str());
@@ -222,9 +228,9 @@ void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef
         }
         Image& image = **slot;
         image.texture = texture;
-        image.hasAlpha = !opaque;
-        image.visible = opaque ? image.source : VisiblePart(result.image, image.source);
-        image.kept = kept;
+        image.hasAlpha = !result.opaque;
+        image.visible = result.visible[static_cast<std::size_t>(i)];
+        image.kept = result.kept;
         image.pending.reset();
     }
 }
@@ -439,8 +445,11 @@ int LoadGraph(const char* path) {
     int handle = -1;
     int width = 0, height = 0;
     if (state.renderer && path) {
-        if (auto pending = StartDecode(path, &width, &height))
-            handle = AddPendingImage(pending, SDL_Rect{0, 0, width, height});
+        std::vector<std::uint8_t> bytes;
+        if (ReadForDecode(path, bytes, &width, &height)) {
+            const SDL_Rect whole{0, 0, width, height};
+            handle = AddPendingImage(StartDecode(path, std::move(bytes), {whole}), whole);
+        }
     }
     if (Platform::TraceEnabled()) {
         Platform::Trace("LoadGraph", Platform::TraceArgs().Text(path).Word("->").Int(handle).Str());
@@ -455,15 +464,18 @@ int LoadDivGraph(const char* path, int count, int xCount, int yCount, int width,
                       static_cast<long long>(xCount) * yCount >= count;
     int imageWidth = 0, imageHeight = 0;
     if (state.renderer && shapeValid) {
-        if (auto pending = StartDecode(path, &imageWidth, &imageHeight)) {
+        std::vector<std::uint8_t> bytes;
+        if (ReadForDecode(path, bytes, &imageWidth, &imageHeight)) {
             if (static_cast<long long>(xCount) * width > imageWidth ||
                 static_cast<long long>(yCount) * height > imageHeight) {
                 Platform::ReportFileError(path, "image is smaller than the requested grid of pieces");
             } else {
-                for (int i = 0; i < count; ++i) {
-                    SDL_Rect source{(i % xCount) * width, (i / xCount) * height, width, height};
-                    handles[i] = AddPendingImage(pending, source);
-                }
+                std::vector<SDL_Rect> pieces;
+                for (int i = 0; i < count; ++i)
+                    pieces.push_back(SDL_Rect{(i % xCount) * width, (i / xCount) * height, width, height});
+                const auto pending = StartDecode(path, std::move(bytes), pieces);
+                for (int i = 0; i < count; ++i)
+                    handles[i] = AddPendingImage(pending, pieces[static_cast<std::size_t>(i)]);
                 ok = true;
             }
         }
