@@ -16,9 +16,9 @@
 //                       standard error
 //   EXB_FRAME_TIMES=path  the work time of every frame, written at DxLib_End, one line per frame:
 //                       "<frame> <cpu ns> <wall ns> <end ns>" (end: CLOCK_MONOTONIC when the work
-//                       ended, to line a profiler's samples up with frames); work is the main thread's CPU time (and the
-//                       wall time beside it) from the end of one flip's pacing wait to the start of
-//                       the next one's, waits in WaitTimer left out; the first frame begins at the
+//                       ended, to line a profiler's samples up with frames); work is the main thread's CPU
+//                       time (and the wall time beside it) from the end of one flip's pacing wait to the
+//                       start of the next one's, waits in WaitTimer left out; the first frame begins at the
 //                       first ProcessMessage, so the loading before the frame loop is not counted
 //   EXB_AUDIO_CAPTURE=path  the mixed sound goes into a 16-bit stereo WAV file at 44100 Hz instead of
 //                       the audio device; every ScreenFlip mixes exactly its 1/60 s (735 frames), so
@@ -37,7 +37,8 @@ enum class TextEncoding { ShiftJis, Utf8 };
 // The encoding of the game's own texts, fixed per executable by the encoding library it links
 // (exbplatform_sjis or exbplatform_utf8). Tests may override it. It also selects the flavour:
 // ShiftJis is Brisel's (ScreenFlip paces to the vertical blank of a 60 Hz display, else to 60
-// frames per second by a timer; ProcessMessage waits while the window is inactive), Utf8 is BriselSub's (neither; its WaitTimer(15) paces it).
+// frames per second by a timer; ProcessMessage waits while the window is inactive), Utf8 is BriselSub's
+// (neither; its WaitTimer(15) paces it).
 TextEncoding GetTextEncoding();
 void SetTextEncoding(TextEncoding encoding);
 
