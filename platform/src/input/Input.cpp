@@ -137,12 +137,9 @@ void HandleEvent(const SDL_Event& event) {
 }
 
 bool LoadScript(const std::string& path) {
+    PlatformAutomation::ClearInjectedInput();
     InputState& state = GetInput();
     state.injecting = true;
-    state.injectedKeys.fill(0);
-    state.injectedPad = 0;
-    state.script.clear();
-    state.nextEvent = 0;
     std::ifstream file(path);
     if (!file) {
         ReportFileError(path.c_str(), "input script cannot be opened; no key will be held");

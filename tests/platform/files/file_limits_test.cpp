@@ -50,6 +50,13 @@ struct Reader {
     std::function<bool(const std::string&)> accepts;
 };
 
+bool LoadsAsSound(const std::string& path, int type) {
+    SetCreateSoundDataType(type);
+    const int handle = LoadSoundMem(path.c_str());
+    if (handle != -1) DeleteSoundMem(handle);
+    return handle != -1;
+}
+
 const Reader kReaders[] = {
     {"FileRead_open",
      [](const std::string& path) {
@@ -64,19 +71,9 @@ const Reader kReaders[] = {
          return handle != -1;
      }},
     {"LoadSoundMem in memory",
-     [](const std::string& path) {
-         SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
-         const int handle = LoadSoundMem(path.c_str());
-         if (handle != -1) DeleteSoundMem(handle);
-         return handle != -1;
-     }},
+     [](const std::string& path) { return LoadsAsSound(path, DX_SOUNDDATATYPE_MEMNOPRESS); }},
     {"LoadSoundMem streamed",
-     [](const std::string& path) {
-         SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
-         const int handle = LoadSoundMem(path.c_str());
-         if (handle != -1) DeleteSoundMem(handle);
-         return handle != -1;
-     }},
+     [](const std::string& path) { return LoadsAsSound(path, DX_SOUNDDATATYPE_FILE); }},
 };
 
 // A FIFO with no writer would block an ordinary open for ever, and a device would be read without end.
