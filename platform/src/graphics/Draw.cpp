@@ -127,14 +127,15 @@ int DrawGraph(int x, int y, int handle, int transparent) {
     // Blending leaves the target of a fully transparent pixel as it was: only the visible part is drawn.
     const SDL_Rect& source = mode == SDL_BLENDMODE_BLEND ? image->visible : image->source;
     if (source.w <= 0 || source.h <= 0) return 0;
+    SDL_Rect held{};
+    const bool holdsAny = SDL_IntersectRect(&source, &image->kept, &held);
     // A copy paints what the texture does not keep (a multiply leaves it as it was).
-    if (mode == SDL_BLENDMODE_NONE && !SDL_RectEquals(&source, &image->kept)) {
+    if (mode == SDL_BLENDMODE_NONE && !SDL_RectEquals(&held, &source)) {
         const SDL_Rect whole{x, y, source.w, source.h};
         PrepareTransparentBlack(state);
         SDL_RenderFillRect(state.renderer, &whole);
     }
-    SDL_Rect held{};
-    if (!SDL_IntersectRect(&source, &image->kept, &held)) return 0;
+    if (!holdsAny) return 0;
     const SDL_Rect from = InTexture(*image, held);
     SDL_Rect dst{x + held.x - image->source.x, y + held.y - image->source.y, held.w, held.h};
     SDL_RenderCopy(state.renderer, image->texture.get(), &from, &dst);
@@ -166,8 +167,10 @@ int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int tran
     const SDL_FRect frame{x - width / 2.0f, y - height / 2.0f, width, height};
     // SDL turns clockwise on screen for a positive angle in degrees, as the game expects of radians.
     const double degrees = angle * 180.0 / M_PI;
+    SDL_Rect held{};
+    const bool holdsAny = SDL_IntersectRect(&source, &image->kept, &held);
     // A copy paints what the texture does not keep (a multiply leaves it as it was).
-    if (mode == SDL_BLENDMODE_NONE && !SDL_RectEquals(&source, &image->kept)) {
+    if (mode == SDL_BLENDMODE_NONE && !SDL_RectEquals(&held, &source)) {
         const auto turnCorner = [&](float dx, float dy) {
             const auto c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
             return SDL_FPoint{static_cast<float>(x) + dx * c - dy * s,
@@ -176,8 +179,7 @@ int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int tran
         PaintTransparentBlack(state, {turnCorner(-width / 2, -height / 2), turnCorner(width / 2, -height / 2),
                                       turnCorner(width / 2, height / 2), turnCorner(-width / 2, height / 2)});
     }
-    SDL_Rect held{};
-    if (!SDL_IntersectRect(&source, &image->kept, &held)) return 0;
+    if (!holdsAny) return 0;
     // The held part's place in the frame (mirrored when turned), turning about the frame's centre.
     const auto scaled = static_cast<float>(scale);
     int offsetX = held.x - source.x;
