@@ -51,9 +51,9 @@ SDL_BlendMode PrepareTexture(State& state, SDL_Texture* texture, bool honourAlph
     return mode;
 }
 
-// A part of the picture in its texture's coordinates.
-SDL_Rect InTexture(const Image& image, const SDL_Rect& part) {
-    return SDL_Rect{part.x - image.kept.x, part.y - image.kept.y, part.w, part.h};
+// A region of the picture in its texture's coordinates.
+SDL_Rect InTexture(const Image& image, const SDL_Rect& region) {
+    return SDL_Rect{region.x - image.kept.x, region.y - image.kept.y, region.w, region.h};
 }
 
 // What a copy of a picture draws where its texture keeps nothing: transparent black.
@@ -124,7 +124,7 @@ int DrawGraph(int x, int y, int handle, int transparent) {
     if (image->screen && image->texture.get() == state.target) return -1; // a screen onto itself
     const SDL_BlendMode mode =
         PrepareTexture(state, image->texture.get(), transparent != 0 && image->hasAlpha, 0xFFFFFF);
-    // Blending leaves the target of a fully transparent pixel as it was: only the visible part is drawn.
+    // Blending leaves the target of a fully transparent pixel as it was: only the visible region is drawn.
     const SDL_Rect& source = mode == SDL_BLENDMODE_BLEND ? image->visible : image->source;
     if (source.w <= 0 || source.h <= 0) return 0;
     SDL_Rect held{};
@@ -171,8 +171,8 @@ int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int tran
     const bool holdsAny = SDL_IntersectRect(&source, &image->kept, &held);
     // A copy paints what the texture does not keep (a multiply leaves it as it was).
     if (mode == SDL_BLENDMODE_NONE && !SDL_RectEquals(&held, &source)) {
+        const auto c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
         const auto turnCorner = [&](float dx, float dy) {
-            const auto c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
             return SDL_FPoint{static_cast<float>(x) + dx * c - dy * s,
                               static_cast<float>(y) + dx * s + dy * c};
         };
@@ -180,7 +180,7 @@ int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int tran
                                       turnCorner(width / 2, height / 2), turnCorner(-width / 2, height / 2)});
     }
     if (!holdsAny) return 0;
-    // The held part's place in the frame (mirrored when turned), turning about the frame's centre.
+    // The held region's place in the frame (mirrored when turned), turning about the frame's centre.
     const auto scaled = static_cast<float>(scale);
     int offsetX = held.x - source.x;
     if (turn) offsetX = source.w - offsetX - held.w;

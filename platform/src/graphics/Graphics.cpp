@@ -103,7 +103,7 @@ bool IsOpaque(const DecodedImage& image) {
                        [](std::uint32_t pixel) { return pixel >= 0xFF000000u; });
 }
 
-// The smallest part of rect holding every pixel that is not fully transparent.
+// The smallest region of rect holding every pixel that is not fully transparent.
 SDL_Rect VisiblePart(const DecodedImage& image, const SDL_Rect& rect) {
     int left = rect.x + rect.w, right = rect.x - 1, top = rect.y + rect.h, bottom = rect.y - 1;
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
@@ -124,29 +124,30 @@ SDL_Rect VisiblePart(const DecodedImage& image, const SDL_Rect& rect) {
     return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-// Whether every pixel of rect outside part is transparent black.
-bool TransparentBlackAround(const DecodedImage& image, const SDL_Rect& rect, const SDL_Rect& part) {
+// Whether every pixel of rect outside inner is transparent black.
+bool TransparentBlackAround(const DecodedImage& image, const SDL_Rect& rect, const SDL_Rect& inner) {
     for (int y = rect.y; y < rect.y + rect.h; ++y) {
         const std::uint32_t* row = image.pixels.Data() + static_cast<std::size_t>(y) * image.width;
-        const bool inPart = y >= part.y && y < part.y + part.h;
+        const bool inInner = y >= inner.y && y < inner.y + inner.h;
         for (int x = rect.x; x < rect.x + rect.w; ++x) {
-            if (inPart && x == part.x) x += part.w;
+            if (inInner && x == inner.x) x += inner.w;
             if (x < rect.x + rect.w && row[x] != 0) return false;
         }
     }
     return true;
 }
 
-// A decoded picture, measured on the worker for its pieces: the game thread only makes the texture.
+// A decoded picture, measured on the worker for its pieces, so that the game thread only makes the
+// texture.
 struct DecodeResult {
     DecodedImage image;
     std::string reason;
     bool ok = false;
     bool opaque = false;
-    std::vector<SDL_Rect> visible; // each piece's visible part
-    // The part of the picture its texture is to hold: all of it, but for a picture of one piece that
-    // shows only in part (a caption over the whole screen), just that part. Its texture then takes a
-    // fraction of the memory, and of the time to make it.
+    std::vector<SDL_Rect> visible; // each piece's visible region
+    // The region of the picture its texture is to hold: all of it, but for a picture of one piece
+    // that is mostly empty (a caption over the whole screen), just its visible region. Its texture
+    // then takes a fraction of the memory, and of the time to make it.
     SDL_Rect kept{};
 
     void Measure(const std::vector<SDL_Rect>& pieces) {
@@ -200,11 +201,11 @@ std::shared_ptr<PendingDecode> StartDecode(const char* path, std::vector<std::ui
     return pending;
 }
 
-TexturePtr TextureFromPixels(const DecodedImage& decoded, const SDL_Rect& part) {
+TexturePtr TextureFromPixels(const DecodedImage& decoded, const SDL_Rect& region) {
     TexturePtr texture = MakeTexture(SDL_CreateTexture(GetState().renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                       SDL_TEXTUREACCESS_STATIC, part.w, part.h));
+                                                       SDL_TEXTUREACCESS_STATIC, region.w, region.h));
     const std::uint32_t* first =
-        decoded.pixels.Data() + static_cast<std::size_t>(part.y) * decoded.width + part.x;
+        decoded.pixels.Data() + static_cast<std::size_t>(region.y) * decoded.width + region.x;
     if (texture && SDL_UpdateTexture(texture.get(), nullptr, first, decoded.width * 4) != 0) texture.reset();
     return texture;
 }

@@ -16,19 +16,19 @@ using TexturePtr = std::shared_ptr<SDL_Texture>;
 // use of any of them waits for the pixels and makes the texture for all of them.
 struct PendingDecode;
 
-// One image handle: a texture (shared by the pieces of one LoadDivGraph) and its part of it.
+// One image handle: a texture (shared by the pieces of one LoadDivGraph) and its region of it.
 struct Image {
     TexturePtr texture;
     SDL_Rect source{};
     bool screen = false;   // a MakeScreen target
     bool hasAlpha = false; // transparent pixels possible
     // The region of source outside which every pixel is fully transparent (empty: all of it is). A
-    // blended draw leaves those pixels' targets as they were, so it draws only this part.
+    // blended draw leaves those pixels' targets as they were, so it draws only this region.
     SDL_Rect visible{};
     // Set until the decoded pixels have become the texture (FindImage does that).
     std::shared_ptr<PendingDecode> pending;
-    // The part of the picture the texture holds, in the picture's coordinates; all the rest is
-    // transparent black. A picture of one piece keeps only its visible part where that is so.
+    // The region of the picture that the texture holds, in the picture's coordinates; everything
+    // outside it is transparent black. A mostly empty picture of one piece keeps only what shows.
     SDL_Rect kept{};
 };
 

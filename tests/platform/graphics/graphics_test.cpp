@@ -324,7 +324,7 @@ TEST_F(Graphics, TransparentBordersStayUntouchedOnlyWhenBlended) {
     }
 }
 
-TEST_F(Graphics, APictureKeptOnlyByItsVisiblePartDrawsLikeTheWholePicture) {
+TEST_F(Graphics, APictureKeptOnlyByItsVisibleRegionDrawsLikeTheWholePicture) {
     // A 24 x 20 picture, transparent black but for a 9 x 7 block at (7, 6): corners of their own
     // colours, a half-transparent pixel and a transparent grey one inside.
     const int w = 24, h = 20;
@@ -368,7 +368,7 @@ TEST_F(Graphics, APictureKeptOnlyByItsVisiblePartDrawsLikeTheWholePicture) {
                             {DX_BLENDMODE_ALPHA, 128, TRUE},
                             {DX_BLENDMODE_MUL, 255, TRUE}};
     // At whole scales and quarter turns the draws are the same to the pixel. At other scales and
-    // angles SDL samples from where the texture starts, so the edges of the visible part may fall
+    // angles SDL samples from where the texture starts, so the edges of the visible region may fall
     // on the next pixel: no more than the outline of what the draw covers may differ.
     struct Place {
         int x, y;
@@ -405,7 +405,7 @@ TEST_F(Graphics, APictureKeptOnlyByItsVisiblePartDrawsLikeTheWholePicture) {
                 differing += expected[i] != actual[i] ? 1 : 0;
             const bool exact =
                 place.scale == std::floor(place.scale) && std::remainder(place.angle, M_PI / 2) == 0.0;
-            // A copy covers the whole picture, a blend its visible part.
+            // A copy covers the whole picture, a blend its visible region.
             const bool copy = blend.mode == DX_BLENDMODE_NOBLEND && !blend.transparent;
             const int outline = static_cast<int>(2 * (copy ? w + h : 9 + 7) * place.scale);
             EXPECT_LE(differing, exact ? 0 : outline)
