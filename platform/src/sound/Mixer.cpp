@@ -123,9 +123,12 @@ void Mixer::FinishDecodes(bool waitForPlays) {
         }
         if (!sound->decoding) continue;
         bool queued = false;
-        for (const Voice& voice : sound->voices)
-            queued = queued || voice.active;
-        TakeDecoded(*sound, waitForPlays && queued);
+        if (waitForPlays) {
+            std::lock_guard mix(mixMutex_);
+            for (const Voice& voice : sound->voices)
+                queued = queued || voice.active;
+        }
+        TakeDecoded(*sound, queued);
     }
 }
 

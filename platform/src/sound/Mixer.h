@@ -76,17 +76,19 @@ private:
     void Limit(int16_t* out, int frames);
     void SetLimiterTimes();
 
-    // Lock order: bank, then mix. The table changes only under both; the callback takes mix only, the
-    // streaming thread bank only.
+    // Lock order: bank, then mix. The game thread, the streaming thread and the audio callback share
+    // this object. "Both": written only under both locks, so either one is enough to read it.
+    // bankMutex_: decoders and stream rings being filled (Sound::stream, Sound::decoding's result).
+    // mixMutex_: what the callback reads as it mixes (see Sound for each field).
     std::mutex bankMutex_;
     std::mutex mixMutex_;
-    std::map<int, std::unique_ptr<Sound>> sounds_;
-    int nextHandle_ = 1;
-    uint64_t nextSerial_ = 1;
-    int outputRate_;
-    float accumulator_[kChunkFrames * 2] = {};
-    // Limiter state: the peak it follows, the frames left before that peak starts to fall, and the
-    // fall per frame (both set by the output rate).
+    std::map<int, std::unique_ptr<Sound>> sounds_; // both
+    int nextHandle_ = 1;                           // both
+    uint64_t nextSerial_ = 1;                      // both
+    int outputRate_;                               // written under mix, by the game thread only
+    float accumulator_[kChunkFrames * 2] = {};     // mix
+    // Limiter state (mix): the peak it follows, the frames left before that peak starts to fall, and
+    // the fall per frame (both set by the output rate).
     float limiterPeak_ = 0.0f;
     int limiterHoldLeft_ = 0;
     int limiterHoldFrames_ = 0;

@@ -47,6 +47,8 @@ public:
     bool Settle(bool wait);
 
 private:
+    // decoder_, opening_ and openingFrames_ belong to the trial job on its worker until Settle has taken
+    // its result (the job's own lock hands them over); from then on, like the rest, to the bank lock.
     std::unique_ptr<OggDecoder> decoder_;
     std::string reportName_;
     // The opening frames while the decoder stands right after them (until the first play takes them).
@@ -55,11 +57,11 @@ private:
     // Dropped (or waited for) before what it fills goes.
     Platform::Job<bool> trial_;
     bool damaged_ = false;
-    AudioRing ring_;
+    AudioRing ring_; // written under the bank lock, read by the callback (the ring's own atomics)
     bool loop_ = false;
     int64_t loopStart_ = 0;
-    std::atomic<bool> filling_{false};
-    std::atomic<bool> ended_{true};
+    std::atomic<bool> filling_{false}; // atomic: Halt comes under the mix lock only
+    std::atomic<bool> ended_{true};    // atomic: read by the callback
 };
 
 struct Voice {
@@ -71,29 +73,31 @@ struct Voice {
     uint64_t serial = 0;
 };
 
+// Its fields are guarded by the Mixer's locks, as each says ("both": written only under the bank and
+// the mix lock together, read under either); those without a lock are set before the Mixer takes it.
 struct Sound {
     static constexpr int kMaxVoices = 8;
 
     int rate = 44100;
-    // In-memory sounds: interleaved stereo frames.
+    // In-memory sounds: interleaved stereo frames (both).
     std::vector<int16_t> samples;
-    int64_t frames = 0;
-    // Streamed sounds: the decoder feeding their single voice.
+    int64_t frames = 0; // both
+    // Streamed sounds: the decoder feeding their single voice (its own rules say which lock).
     std::unique_ptr<SoundStream> stream;
-    // In-memory Ogg sounds until their samples are taken: the decoding on its worker thread.
+    // In-memory Ogg sounds until their samples are taken: the decoding on its worker thread (both).
     std::unique_ptr<BackgroundDecode> decoding;
 
     int voiceCount = 1;
-    Voice voices[kMaxVoices];
+    Voice voices[kMaxVoices]; // mix
     // Streamed sounds: a play that came while the opening was still decoding at load starts when it
     // is in (CheckSoundMem counts it as playing meanwhile). Plays and stops count up the generation,
-    // so that one that came later wins.
+    // so that one that came later wins. All three: mix.
     bool streamPending = false;
     bool streamPendingLoop = false;
     uint64_t streamGeneration = 0;
-    int volume = 255;
-    int pan = 0;
-    int64_t loopStart = 0;
+    int volume = 255;      // mix
+    int pan = 0;           // mix
+    int64_t loopStart = 0; // both
 
     // Where a looped play goes on after the last frame: the loop start, or the beginning when the loop
     // start lies past the end.

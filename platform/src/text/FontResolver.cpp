@@ -10,30 +10,34 @@
 namespace Platform {
 namespace {
 
-// The configuration loading ahead on a worker, if PrepareFontLookup started it.
+// fontconfig is called from the game thread and from the workers' lookups: one call into it at a time.
+std::mutex& FontconfigGuard() {
+    static std::mutex guard;
+    return guard;
+}
+
+// The configuration loading ahead on a worker, if PrepareFontLookup started it. Game thread only: the
+// worker's job shares nothing with it but its result.
 Job<bool>& Preparation() {
     static Job<bool> preparation;
     return preparation;
 }
 
-// fontconfig's configuration is released at exit only when asked (leak checkers notice otherwise),
-// after a loading still under way has ended.
+// Called with FontconfigGuard held. Loads the configuration the first time (or after FcFini); after that
+// it only answers that it is there.
+bool InitFontconfig() {
+    return FcInit() != FcFalse;
+}
+
+// fontconfig's configuration is released at exit only when asked (leak checkers notice otherwise); a
+// lookup still under way holds the guard until it ends.
 void ReleaseAtExit() {
-    static bool registered = (Preparation(), std::atexit([] {
-                                  Preparation().DropOrWait();
+    static bool registered = (FontconfigGuard(), std::atexit([] {
+                                  std::lock_guard lock(FontconfigGuard());
                                   FcFini();
                               }),
                               true);
     (void)registered;
-}
-
-bool InitFontconfig() {
-    // Lookups run on the game thread and on workers.
-    static std::mutex guard;
-    std::lock_guard lock(guard);
-    Job<bool>& preparation = Preparation();
-    if (preparation.Valid()) return preparation.Take();
-    return FcInit() != FcFalse;
 }
 
 bool Readable(const std::string& path) {
@@ -44,6 +48,7 @@ bool Readable(const std::string& path) {
 std::string Match(const std::string& pattern, bool* coversJapanese) {
     *coversJapanese = false;
     ReleaseAtExit();
+    std::lock_guard lock(FontconfigGuard());
     if (!InitFontconfig()) return {};
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!query) return {};
@@ -84,7 +89,14 @@ void PrepareFontLookup() {
     Job<bool>& preparation = Preparation();
     if (preparation.Valid()) return;
     ReleaseAtExit();
-    preparation = Job<bool>::Start([] { return FcInit() != FcFalse; });
+    preparation = Job<bool>::Start([] {
+        std::lock_guard lock(FontconfigGuard());
+        return InitFontconfig();
+    });
+}
+
+void EndFontLookup() {
+    Preparation().DropOrWait();
 }
 
 std::string ResolveFontFile(const std::string& family, const std::map<std::string, std::string>& mapped) {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace Platform::Text {
 namespace {
@@ -63,6 +64,8 @@ struct TextState {
     std::string fontFile;
     FontBytes fontBytes;      // fontFile's bytes, which open fonts read from
     Job<FontChoice> prepared; // the choice for the latest family, made on a worker
+    // Earlier lookups that a worker had begun when a later one replaced them: Stop waits for them.
+    std::vector<Job<FontChoice>> superseded;
     TTF_Font* glyphFont = nullptr;
     TextCache cache{kCachedTexts};
     std::string utf8; // scratch
@@ -85,15 +88,25 @@ void SettingsChanged() {
     CloseFonts(GetText());
 }
 
-// Looks the family's font up and reads it on a worker, so that the first text drawn finds it ready.
+// Looks the family's font up and reads it on a worker, so that the first text drawn finds it ready. The
+// Job handles live on the game thread only; the worker shares nothing with them but the result.
 void PrepareFont(TextState& state) {
-    // One lookup at a time: the previous one (fontconfig is shared) ends before this one begins.
-    auto work = [previous = state.prepared, family = state.settings.family,
-                 mapped = state.settings.mappedFiles] {
-        if (previous.Valid()) previous.Wait();
-        return ChooseFont(family, mapped);
-    };
-    state.prepared = Job<FontChoice>::Start(std::move(work));
+    Job<FontChoice> previous = state.prepared;
+    if (!state.prepared.Drop() && previous.Valid()) state.superseded.push_back(std::move(previous));
+    std::erase_if(state.superseded, [](const Job<FontChoice>& job) { return job.Ready(); });
+    state.prepared =
+        Job<FontChoice>::Start([family = state.settings.family, mapped = state.settings.mappedFiles] {
+            return ChooseFont(family, mapped);
+        });
+}
+
+// Every lookup started so far has ended, or will never run.
+void EndLookups(TextState& state) {
+    state.prepared.DropOrWait();
+    for (Job<FontChoice>& job : state.superseded)
+        job.DropOrWait();
+    state.superseded.clear();
+    EndFontLookup();
 }
 
 void UseChoice(TextState& state, const FontChoice& choice) {
@@ -218,8 +231,8 @@ bool Start() {
 
 void Stop() {
     TextState& state = GetText();
-    // A lookup under way ends before fontconfig is released at exit.
-    state.prepared.DropOrWait();
+    // No lookup outlives the platform: the next start may load fontconfig afresh.
+    EndLookups(state);
     CloseFonts(state);
     if (state.started) TTF_Quit();
     state.started = false;
@@ -228,7 +241,7 @@ void Stop() {
 void ResetSettings() {
     TextState& state = GetText();
     CloseFonts(state);
-    state.prepared.DropOrWait();
+    EndLookups(state);
     state.settings = Settings{};
     state.fontFile.clear();
     state.fontBytes.reset();
