@@ -13,9 +13,6 @@ class EffectBase;
 class Bomb : public UnitBase {
 public:
     static constexpr int MaxFallSpeed = 12;
-    static constexpr int IconSlot = 31;         // the bomb item's picture, for falling bombs
-    static constexpr int FirstRollingSlot = 40; // four pieces, four updates each
-    static constexpr int ExplosionSound = 4;
 
     Bomb() = default;
 

@@ -22,10 +22,6 @@ public:
     static constexpr int BackAwaySpeed = 3;
     static constexpr int ChargeSpeed = 6;
     static constexpr int InvincibleAfterHeavyHit = 90;
-    static constexpr int PictureSlot = 46;
-    static constexpr int JumpSound = 3;
-    static constexpr int ThrowSound = 6;
-    static constexpr int HeavyHitSound = 9; // never loaded: silent
 
     Boss();
 

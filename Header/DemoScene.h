@@ -11,7 +11,6 @@ class DemoScene : public Scene {
 public:
     // The update in which the demonstration hands back to the title by itself.
     static constexpr int EndFrame = 1170;
-    static constexpr int ConfirmSound = 13;
 
     DemoScene(SceneManager* manager, bool clumsy);
     ~DemoScene() override;

@@ -19,12 +19,11 @@ public:
 };
 
 // An explosion that grows 4 pixels an update up to maxRadius and lives 33 updates, drawn as
-// eleven 80 x 80 pictures (image slots 56 to 66), scaled when maxRadius is not 40.
+// the eleven 80 x 80 explosion pictures, scaled when maxRadius is not 40.
 class ExplosionEffect : public EffectBase {
 public:
     static constexpr int Life = 33;
     static constexpr int PictureRadius = 40;
-    static constexpr int FirstPictureSlot = 56;
     static constexpr int PictureCount = 11;
 
     ExplosionEffect() = default;

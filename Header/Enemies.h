@@ -7,7 +7,6 @@
 // Placement code 1: walks toward the hero at 1 pixel an update, however far away he is.
 class Zuvivad : public EnemyBase {
 public:
-    static constexpr int FirstFrameSlot = 0;
     static constexpr int FrameCount = 3;
 
     Zuvivad() = default;
@@ -20,7 +19,6 @@ public:
 // Placement code 2: stands still until the hero is near, then backs away from him.
 class Moai : public EnemyBase {
 public:
-    static constexpr int FirstFrameSlot = 10;
     static constexpr int FrameCount = 4;
     static constexpr int FleeSpeed = 2;
 
@@ -37,13 +35,10 @@ public:
 // hurting only the hero.
 class GyuttoE : public EnemyBase {
 public:
-    static constexpr int FirstFrameSlot = 20;
     static constexpr int FrameCount = 4;
     static constexpr int FuseReach = 128;
     static constexpr int FuseEnd = 100;
     static constexpr int BlastRadius = 90;
-    static constexpr int BlastSound = 4;
-    static constexpr int FuseSound = 10;
 
     GyuttoE() = default;
 

@@ -18,7 +18,6 @@ public:
     static constexpr int MaxFallSpeed = 12;
     static constexpr int HeavyHit = 30; // a hit of at least this makes the enemy invincible
     static constexpr int InvincibleAfterHeavyHit = 60;
-    static constexpr int KilledExplosionSound = 5;
 
     EnemyBase() = default;
     ~EnemyBase() override = default;

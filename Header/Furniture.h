@@ -10,7 +10,6 @@
 struct Furniture {
     static constexpr int Size = 64;
     static constexpr int CodeCount = 15;
-    static constexpr int FirstPictureSlot = 67; // image slot of code 0; code c uses 67 + c
 
     Rectangle_t GetCollideRectangle() const;
     void Draw(int offsetX, int offsetY) const;

@@ -15,7 +15,6 @@ enum ItemType : int {
 };
 
 inline constexpr int ItemTypeCount = 6;
-inline constexpr int FirstItemPictureSlot = 30; // item type t is drawn with slot 30 + t
 
 class ItemBase : public UnitBase {
 public:

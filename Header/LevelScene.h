@@ -44,13 +44,6 @@ public:
     // is a few thousand cells.
     static constexpr long long MaxCells = 1000000;
 
-    static constexpr int StageMusic = 1;
-    static constexpr int CursorSound = 8;
-    static constexpr int ConfirmSound = 13;
-    static constexpr int EndSound = 18;
-    static constexpr int GameOverJingle = 19;
-    static constexpr int GameClearJingle = 21;
-    static constexpr int PauseSound = 22;
     static constexpr int JingleFrame = 63;
     static constexpr int EndRequestFrame = 900;
 

@@ -28,17 +28,6 @@ public:
     static constexpr int MaxFallSpeed = 12;
     static constexpr int JumpSpeed = 18;
 
-    // Sound slots.
-    static constexpr int JumpSound = 3;
-    static constexpr int ThrowSound = 6;
-    static constexpr int HitSound = 7;
-    static constexpr int CannonSound = 17;
-
-    // Image slots.
-    static constexpr int FirstWalkSlot = 47;
-    static constexpr int FirstThrowSlot = 51;
-    static constexpr int CannonSlot = 55;
-
     Player() = default;
     // Ends the cannon's loop, sounding or not.
     ~Player() override;

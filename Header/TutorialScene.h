@@ -15,7 +15,6 @@ public:
     static constexpr int TextCount = PageCount * LinesPerPage;
     // The update in which the tutorial hands back to the title by itself.
     static constexpr int EndFrame = 3120;
-    static constexpr int ConfirmSound = 13;
 
     explicit TutorialScene(SceneManager* manager);
     ~TutorialScene() override;

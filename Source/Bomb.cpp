@@ -47,7 +47,7 @@ void Bomb::Explode() {
     // Without a taker nobody would ever free the effect.
     if (!OnEffectAdd_ThisCall(effect)) delete effect;
     life = 0;
-    OnSoundAdd_ThisCall(GameResourse::Instance().sound[ExplosionSound]);
+    OnSoundAdd_ThisCall(GameResourse::Instance().sound[SoundSlot::Blast]);
 }
 
 bool Bomb::OnEffectAdd_ThisCall(EffectBase* effect) {
@@ -59,13 +59,14 @@ bool Bomb::OnEffectAdd_ThisCall(EffectBase* effect) {
 void Bomb::Draw(int offsetX, int offsetY) const {
     const auto& graph = GameResourse::Instance().graph;
     if (gravity) {
-        DrawGraph(x - offsetX, y - offsetY, graph[IconSlot], 1);
+        DrawGraph(x - offsetX, y - offsetY, graph[GraphSlot::BombIcon], 1);
         return;
     }
+    // Four pieces, four updates each.
     int piece = (frame / 4) % 4;
     if (piece < 0) piece += 4;
     DrawRotaGraph(x + width / 2 - offsetX, y + height / 2 - offsetY, 1.0, 0.0,
-                  graph[FirstRollingSlot + piece], 1, vx < 0 ? 1 : 0);
+                  graph[GraphSlot::RollingBomb + piece], 1, vx < 0 ? 1 : 0);
 }
 
 Rectangle_t KetchapBall::GetRectangle() const {

@@ -42,7 +42,7 @@ void Boss::Damage(int damage) {
     }
     if (damage >= HeavyHit) {
         invincibleFrames = InvincibleAfterHeavyHit;
-        GameResourse::Instance().sound[HeavyHitSound].Play(false);
+        GameResourse::Instance().sound[SoundSlot::BossHurt].Play(false);
     }
 }
 
@@ -52,7 +52,7 @@ void Boss::Throw() {
     bomb.vx = facing >= 0 ? BombSpeed : -BombSpeed;
     bomb.harmsEnemies = false;
     OnBombAdd_ThisCall(bomb);
-    OnSoundAdd_ThisCall(GameResourse::Instance().sound[ThrowSound]);
+    OnSoundAdd_ThisCall(GameResourse::Instance().sound[SoundSlot::Throw]);
 }
 
 void Boss::Update() {
@@ -78,7 +78,7 @@ void Boss::Update() {
     case Jump:
         if (phaseTimer == PhaseLength && onGround) {
             vy = -JumpSpeed;
-            OnSoundAdd_ThisCall(GameResourse::Instance().sound[JumpSound]);
+            OnSoundAdd_ThisCall(GameResourse::Instance().sound[SoundSlot::Jump]);
         }
         break;
     case ThrowBombs:

@@ -5,7 +5,7 @@
 
 void Boss::Draw(int offsetX, int offsetY) const {
     if (disappearCounter % 2 != 0 || invincibleFrames % 2 != 0) return;
-    DrawGraph(x - offsetX, y - offsetY, GameResourse::Instance().graph[PictureSlot], 1);
+    DrawGraph(x - offsetX, y - offsetY, GameResourse::Instance().graph[GraphSlot::Boss], 1);
 }
 
 void Boss::DrawStatus() const {

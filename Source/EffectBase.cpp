@@ -17,7 +17,7 @@ void ExplosionEffect::Update() {
 void ExplosionEffect::Draw(int offsetX, int offsetY) const {
     int picture = (frame / 3) % PictureCount;
     if (picture < 0) picture += PictureCount;
-    const int handle = GameResourse::Instance().graph[FirstPictureSlot + picture];
+    const int handle = GameResourse::Instance().graph[GraphSlot::Explosion + picture];
     if (maxRadius == PictureRadius) {
         DrawGraph(x - offsetX - PictureRadius, y - offsetY - PictureRadius, handle, 1);
     } else {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kEndingMusic = 2;
-constexpr int kWallpaper = 44;
 constexpr const char* kStaffFile = "map/staff.dat";
 
 // FileRead_gets hands over at most 255 bytes and the terminator.
@@ -26,24 +24,31 @@ struct SlideRow {
     int hold;
 };
 
+constexpr int kWalk = GraphSlot::HeroWalk;
+constexpr int kZuvivad = GraphSlot::Zuvivad;
+constexpr int kMoai = GraphSlot::Moai;
+constexpr int kGyuttoE = GraphSlot::GyuttoE;
+constexpr int kItems = GraphSlot::Items;
+constexpr int kTiles = GraphSlot::Tiles;
+
 // The hero on a row of tiles, the enemies, the items, the boss and more tiles, in turn.
 constexpr SlideRow kSlides[] = {
-    {0, {47, 48, 49, 50}, 4, 384, 200, 180},
-    {0, {77}, 1, 320, 264, 180},
-    {0, {77}, 1, 384, 264, 180},
-    {0, {77}, 1, 448, 264, 180},
-    {360, {0, 1, 2}, 3, 320, 200, 180},
-    {720, {10, 11, 12, 13}, 4, 320, 200, 180},
-    {1080, {20, 21, 22, 23}, 4, 384, 200, 180},
-    {1080, {70}, 1, 320, 264, 180},
-    {1080, {76}, 1, 384, 264, 180},
-    {1080, {71}, 1, 448, 264, 180},
-    {1440, {31}, 1, 320, 200, 180},
-    {1800, {32}, 1, 320, 200, 180},
-    {2160, {46}, 1, 320, 200, 180},
-    {2520, {69}, 1, 320, 200, 180},
-    {2520, {74}, 1, 320, 264, 180},
-    {2880, {55}, 1, 320, 200, 1080},
+    {0, {kWalk, kWalk + 1, kWalk + 2, kWalk + 3}, 4, 384, 200, 180},
+    {0, {kTiles + 10}, 1, 320, 264, 180},
+    {0, {kTiles + 10}, 1, 384, 264, 180},
+    {0, {kTiles + 10}, 1, 448, 264, 180},
+    {360, {kZuvivad, kZuvivad + 1, kZuvivad + 2}, 3, 320, 200, 180},
+    {720, {kMoai, kMoai + 1, kMoai + 2, kMoai + 3}, 4, 320, 200, 180},
+    {1080, {kGyuttoE, kGyuttoE + 1, kGyuttoE + 2, kGyuttoE + 3}, 4, 384, 200, 180},
+    {1080, {kTiles + 3}, 1, 320, 264, 180},
+    {1080, {kTiles + 9}, 1, 384, 264, 180},
+    {1080, {kTiles + 4}, 1, 448, 264, 180},
+    {1440, {kItems + 1}, 1, 320, 200, 180},
+    {1800, {kItems + 2}, 1, 320, 200, 180},
+    {2160, {GraphSlot::Boss}, 1, 320, 200, 180},
+    {2520, {kTiles + 2}, 1, 320, 200, 180},
+    {2520, {kTiles + 7}, 1, 320, 264, 180},
+    {2880, {GraphSlot::HeroCannon}, 1, 320, 200, 1080},
 };
 constexpr int kSlideRows = static_cast<int>(sizeof(kSlides) / sizeof(kSlides[0]));
 
@@ -100,7 +105,7 @@ EndingScene::EndingScene(SceneManager* manager) : Scene(manager) {}
 EndingScene::~EndingScene() = default;
 
 bool EndingScene::Initialize() {
-    GameResourse::Instance().sound[kEndingMusic].Play(true);
+    GameResourse::Instance().sound[SoundSlot::EndingMusic].Play(true);
     LoadStaffCredit(kStaffFile);
     CreateImageSlide();
     return true;
@@ -204,7 +209,7 @@ void EndingScene::Update() {
         OnSceneChange(SceneType_Opening);
     }
     if (input.KeyPressedOnce(KEY_INPUT_Z) || timer >= EndFrame) {
-        GameResourse::Instance().sound[kEndingMusic].Stop();
+        GameResourse::Instance().sound[SoundSlot::EndingMusic].Stop();
         OnSceneChange(SceneType_Opening);
     }
 
@@ -282,7 +287,7 @@ void EndingScene::Draw() {
         RefreshImageHandles();
     }
 
-    DrawGraph(0, 0, GameResourse::Instance().graph[kWallpaper], TRUE);
+    DrawGraph(0, 0, GameResourse::Instance().graph[GraphSlot::Wallpaper], TRUE);
     for (const Label* label : activeLabels) {
         if (label != nullptr) {
             label->Draw();
@@ -296,5 +301,5 @@ void EndingScene::Draw() {
 }
 
 void EndingScene::FadeOut(int min) {
-    FadeOutMusic(min, GameResourse::Instance().sound[kEndingMusic]);
+    FadeOutMusic(min, GameResourse::Instance().sound[SoundSlot::EndingMusic]);
 }

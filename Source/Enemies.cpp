@@ -10,7 +10,7 @@ int Zuvivad::GetScore() const {
 }
 
 void Zuvivad::Draw(int offsetX, int offsetY) const {
-    DrawTinted(offsetX, offsetY, FirstFrameSlot + (animationCounter / 20) % FrameCount);
+    DrawTinted(offsetX, offsetY, GraphSlot::Zuvivad + (animationCounter / 20) % FrameCount);
 }
 
 void Zuvivad::OnPlayerAttack(Player& hero) {
@@ -22,7 +22,7 @@ int Moai::GetScore() const {
 }
 
 void Moai::Draw(int offsetX, int offsetY) const {
-    DrawTinted(offsetX, offsetY, FirstFrameSlot + (animationCounter / 20) % FrameCount);
+    DrawTinted(offsetX, offsetY, GraphSlot::Moai + (animationCounter / 20) % FrameCount);
 }
 
 void Moai::OnPlayerAttack(Player& hero) {
@@ -56,17 +56,17 @@ void GyuttoE::Update() {
     blast->maxRadius = BlastRadius;
     blast->harmsEnemies = false;
     HandOver(blast);
-    OnSoundAdd_ThisCall(GameResourse::Instance().sound[BlastSound]);
+    OnSoundAdd_ThisCall(GameResourse::Instance().sound[SoundSlot::Blast]);
 }
 
 void GyuttoE::Draw(int offsetX, int offsetY) const {
-    DrawTinted(offsetX, offsetY, FirstFrameSlot + (fuseCounter / 25) % FrameCount);
+    DrawTinted(offsetX, offsetY, GraphSlot::GyuttoE + (fuseCounter / 25) % FrameCount);
 }
 
 void GyuttoE::OnPlayerAttack(Player& hero) {
     const float dist = GetPointsDistance(hero.x, hero.y, x, y);
     if (dist < FuseReach && fuseCounter == 0) {
         fuseCounter = 1;
-        OnSoundAdd_ThisCall(GameResourse::Instance().sound[FuseSound]);
+        OnSoundAdd_ThisCall(GameResourse::Instance().sound[SoundSlot::Fuse]);
     }
 }

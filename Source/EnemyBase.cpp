@@ -124,7 +124,7 @@ void EnemyBase::Explode(int chain) {
     effect->y = y + height / 2;
     effect->chain = chain + 1;
     HandOver(effect);
-    OnSoundAdd_ThisCall(GameResourse::Instance().sound[KilledExplosionSound]);
+    OnSoundAdd_ThisCall(GameResourse::Instance().sound[SoundSlot::EnemyBlast]);
 }
 
 void EnemyBase::HandOver(EffectBase* effect) {

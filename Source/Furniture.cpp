@@ -24,5 +24,5 @@ Rectangle_t Furniture::GetCollideRectangle() const {
 void Furniture::Draw(int offsetX, int offsetY) const {
     // Codes outside 1..14 have no picture; refusing them keeps the slot inside the tile pictures.
     if (type < 1 || type >= CodeCount) return;
-    DrawGraph(x - offsetX, y - offsetY, GameResourse::Instance().graph[FirstPictureSlot + type], 1);
+    DrawGraph(x - offsetX, y - offsetY, GameResourse::Instance().graph[GraphSlot::Tiles + type], 1);
 }

@@ -29,7 +29,7 @@ void GameLabel::Draw(int offsetX, int offsetY) const {
     if (itemType < 0 || itemType >= ItemTypeCount) return;
 
     const bool raise = itemType >= HpMaxUp;
-    const int icon = FirstItemPictureSlot + (raise ? itemType - HpMaxUp : itemType);
+    const int icon = GraphSlot::Items + (raise ? itemType - HpMaxUp : itemType);
     // Held in a variable: the format prints no number, yet the value is still passed.
     const char* text = raise ? "MAX +1" : "+5";
     const unsigned int colour = strong ? GetColor(255, 0, 255) : GetColor(255, 196, 255);

@@ -13,22 +13,22 @@ struct ImageRow {
 
 // Load order matters only for handle numbering; slots are fixed.
 constexpr ImageRow kImages[] = {
-    {"graphics/1gou.png", 3, 3, 1, 64, 64, 0},
-    {"graphics/2gou.png", 4, 4, 1, 64, 64, 10},
-    {"graphics/3gou.png", 4, 4, 1, 64, 64, 20},
-    {"graphics/item.png", 9, 9, 1, 64, 64, 30},
-    {"graphics/kagu.png", 15, 5, 3, 64, 64, 67},
-    {"graphics/brisel.png", 4, 4, 1, 64, 64, 40},
-    {"graphics/o-zi.png", 4, 4, 1, 64, 64, 47},
-    {"graphics/投げる.png", 4, 4, 1, 64, 64, 51},
-    {"graphics/けちゃぷほーo-zi.png", 1, 1, 1, 0, 0, 55},
-    {"graphics/kabegami.png", 1, 1, 1, 0, 0, 44},
-    {"graphics/red_checker.png", 1, 1, 1, 0, 0, 46},
-    {"graphics/title_font.png", 1, 1, 1, 0, 0, 45},
-    {"graphics/gameclear_font.png", 1, 1, 1, 0, 0, 91},
-    {"graphics/Explode/Explosion.png", 11, 10, 2, 80, 80, 56},
-    {"graphics/Gameover.png", 8, 8, 1, 64, 100, 82},
-    {"graphics/gameover_font.png", 1, 1, 1, 0, 0, 90},
+    {"graphics/1gou.png", 3, 3, 1, 64, 64, GraphSlot::Zuvivad},
+    {"graphics/2gou.png", 4, 4, 1, 64, 64, GraphSlot::Moai},
+    {"graphics/3gou.png", 4, 4, 1, 64, 64, GraphSlot::GyuttoE},
+    {"graphics/item.png", 9, 9, 1, 64, 64, GraphSlot::Items},
+    {"graphics/kagu.png", 15, 5, 3, 64, 64, GraphSlot::Tiles},
+    {"graphics/brisel.png", 4, 4, 1, 64, 64, GraphSlot::RollingBomb},
+    {"graphics/o-zi.png", 4, 4, 1, 64, 64, GraphSlot::HeroWalk},
+    {"graphics/投げる.png", 4, 4, 1, 64, 64, GraphSlot::HeroThrow},
+    {"graphics/けちゃぷほーo-zi.png", 1, 1, 1, 0, 0, GraphSlot::HeroCannon},
+    {"graphics/kabegami.png", 1, 1, 1, 0, 0, GraphSlot::Wallpaper},
+    {"graphics/red_checker.png", 1, 1, 1, 0, 0, GraphSlot::Boss},
+    {"graphics/title_font.png", 1, 1, 1, 0, 0, GraphSlot::TitleLettering},
+    {"graphics/gameclear_font.png", 1, 1, 1, 0, 0, GraphSlot::GameClearCaption},
+    {"graphics/Explode/Explosion.png", 11, 10, 2, 80, 80, GraphSlot::Explosion},
+    {"graphics/Gameover.png", 8, 8, 1, 64, 100, GraphSlot::GameOver},
+    {"graphics/gameover_font.png", 1, 1, 1, 0, 0, GraphSlot::GameOverCaption},
 };
 
 struct SoundRow {
@@ -38,19 +38,29 @@ struct SoundRow {
 };
 
 constexpr SoundRow kMusic[] = {
-    {0, "music/title.ogg", 0},
-    {1, "music/Advance of Prince-Red=Check.ogg", 4562944},
-    {2, "music/ending.ogg", 3770550},
+    {SoundSlot::TitleMusic, "music/title.ogg", 0},
+    {SoundSlot::StageMusic, "music/Advance of Prince-Red=Check.ogg", 4562944},
+    {SoundSlot::EndingMusic, "music/ending.ogg", 3770550},
 };
 
-// Slots 8, 9, 20 and 22 have no file: their handle stays 0 and their plays are silent.
+// Cursor, BossHurt, Back and slot 20 have no file.
 constexpr SoundRow kEffects[] = {
-    {3, "music/SE/jump01.ogg", 0},     {4, "music/SE/explosion01.ogg", 0}, {5, "music/SE/explotion02.ogg", 0},
-    {6, "music/SE/throw.ogg", 0},      {7, "music/SE/damege01.wav", 0},    {10, "music/SE/ticktack.ogg", 0},
-    {11, "music/SE/recover01.ogg", 0}, {12, "music/SE/recover02.ogg", 0},  {13, "music/SE/up01.ogg", 0},
-    {14, "music/SE/up02.ogg", 0},      {15, "music/SE/up03.ogg", 0},       {16, "music/SE/up04.ogg", 0},
-    {17, "music/SE/babble02.ogg", 0},  {18, "music/SE/end.ogg", 0},        {19, "music/SE/gameover.ogg", 0},
-    {21, "music/SE/notion.ogg", 0},
+    {SoundSlot::Jump, "music/SE/jump01.ogg", 0},
+    {SoundSlot::Blast, "music/SE/explosion01.ogg", 0},
+    {SoundSlot::EnemyBlast, "music/SE/explotion02.ogg", 0},
+    {SoundSlot::Throw, "music/SE/throw.ogg", 0},
+    {SoundSlot::HeroHurt, "music/SE/damege01.wav", 0},
+    {SoundSlot::Fuse, "music/SE/ticktack.ogg", 0},
+    {SoundSlot::KetchapRefill, "music/SE/recover01.ogg", 0},
+    {SoundSlot::KetchapMaxUp, "music/SE/recover02.ogg", 0},
+    {SoundSlot::Confirm, "music/SE/up01.ogg", 0},
+    {SoundSlot::HpMaxUp, "music/SE/up02.ogg", 0},
+    {SoundSlot::BombRefill, "music/SE/up03.ogg", 0},
+    {SoundSlot::BombMaxUp, "music/SE/up04.ogg", 0},
+    {SoundSlot::Cannon, "music/SE/babble02.ogg", 0},
+    {SoundSlot::HeroDeath, "music/SE/end.ogg", 0},
+    {SoundSlot::GameOverJingle, "music/SE/gameover.ogg", 0},
+    {SoundSlot::Fanfare, "music/SE/notion.ogg", 0},
 };
 
 } // namespace

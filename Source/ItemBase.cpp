@@ -24,5 +24,5 @@ void ItemBase::CollideCheck() {
 
 void ItemBase::Draw(int offsetX, int offsetY) const {
     if (type < 0 || type >= ItemTypeCount) return;
-    DrawGraph(x - offsetX, y - offsetY, GameResourse::Instance().graph[FirstItemPictureSlot + type], 1);
+    DrawGraph(x - offsetX, y - offsetY, GameResourse::Instance().graph[GraphSlot::Items + type], 1);
 }

@@ -24,7 +24,7 @@ LevelScene::~LevelScene() {
         delete label;
         label = nullptr;
     }
-    GameResourse::Instance().sound[StageMusic].Stop();
+    GameResourse::Instance().sound[SoundSlot::StageMusic].Stop();
 }
 
 bool LevelScene::Initialize() {
@@ -58,7 +58,7 @@ bool LevelScene::Initialize() {
         break;
     }
 
-    GameResourse::Instance().sound[StageMusic].Play(true);
+    GameResourse::Instance().sound[SoundSlot::StageMusic].Play(true);
     return true;
 }
 
@@ -137,9 +137,9 @@ void LevelScene::PlaySound(int slot) {
 }
 
 void LevelScene::FadeIn(int max) {
-    FadeInMusic(max, GameResourse::Instance().sound[StageMusic]);
+    FadeInMusic(max, GameResourse::Instance().sound[SoundSlot::StageMusic]);
 }
 
 void LevelScene::FadeOut(int min) {
-    FadeOutMusic(min, GameResourse::Instance().sound[StageMusic]);
+    FadeOutMusic(min, GameResourse::Instance().sound[SoundSlot::StageMusic]);
 }

@@ -14,12 +14,7 @@
 
 namespace {
 
-constexpr int kWallpaper = 44;
-constexpr int kCursorIcon = 31;
-constexpr int kFirstGameOverPiece = 82;
 constexpr int kGameOverPieces = 8;
-constexpr int kGameOverCaption = 90;
-constexpr int kGameClearCaption = 91;
 constexpr int kMaxOverlayAlpha = 196;
 
 struct PauseEntry {
@@ -47,7 +42,7 @@ void DrawEndVeil(int stateTimer, int colour) {
 } // namespace
 
 void LevelScene::Draw() {
-    DrawGraph(0, 0, Graph(kWallpaper), 1);
+    DrawGraph(0, 0, Graph(GraphSlot::Wallpaper), 1);
     int offsetX = 0;
     int viewY = 0;
     GetOffset(&offsetX, &viewY);
@@ -95,13 +90,13 @@ void LevelScene::Draw() {
 void LevelScene::Draw_GameOver(int offsetX, int offsetY) {
     DrawEndVeil(stateTimer, GetColor(0, 0, 0));
     const int piece = std::min(stateTimer / 8, kGameOverPieces - 1);
-    DrawGraph(player.x - offsetX, player.y - offsetY - 68, Graph(kFirstGameOverPiece + piece), 1);
-    if (stateTimer >= JingleFrame) DrawGraph(0, 0, Graph(kGameOverCaption), 1);
+    DrawGraph(player.x - offsetX, player.y - offsetY - 68, Graph(GraphSlot::GameOver + piece), 1);
+    if (stateTimer >= JingleFrame) DrawGraph(0, 0, Graph(GraphSlot::GameOverCaption), 1);
 }
 
 void LevelScene::Draw_GameClear(int, int) {
     DrawEndVeil(stateTimer, GetColor(255, 255, 255));
-    if (stateTimer >= JingleFrame) DrawGraph(0, 0, Graph(kGameClearCaption), 1);
+    if (stateTimer >= JingleFrame) DrawGraph(0, 0, Graph(GraphSlot::GameClearCaption), 1);
 }
 
 void LevelScene::Draw_Pause() {
@@ -117,6 +112,6 @@ void LevelScene::Draw_Pause() {
                              i == pauseCursor ? GetColor(255, 0, 0) : white);
 
     const int y = 207 + 40 * pauseCursor;
-    DrawRotaGraph(200, y, 0.5, 0.0, Graph(kCursorIcon), 1, 0);
-    DrawRotaGraph(440, y, 0.5, 0.0, Graph(kCursorIcon), 1, 0);
+    DrawRotaGraph(200, y, 0.5, 0.0, Graph(GraphSlot::BombIcon), 1, 0);
+    DrawRotaGraph(440, y, 0.5, 0.0, Graph(GraphSlot::BombIcon), 1, 0);
 }

@@ -46,7 +46,7 @@ void LevelScene::Update() {
         // Read even in the frame that ended the stage.
         if (input.KeyPressedOnce(KEY_INPUT_ESCAPE)) {
             paused = !paused;
-            PlaySound(PauseSound);
+            PlaySound(SoundSlot::Back);
         }
         break;
     default:
@@ -76,7 +76,7 @@ void LevelScene::Update_Normal() {
 
     if (player.IsDead()) {
         state = 1;
-        PlaySound(EndSound);
+        PlaySound(SoundSlot::HeroDeath);
     }
     if (boss.IsDead()) {
         player.score += boss.GetScore();
@@ -267,25 +267,25 @@ void LevelScene::Update_Pause() {
     InputManager& input = InputManager::Instance();
     if (input.KeyPressedOnce(KEY_INPUT_UP)) {
         pauseCursor = (pauseCursor + 2) % 3;
-        PlaySound(CursorSound);
+        PlaySound(SoundSlot::Cursor);
     } else if (input.KeyPressedOnce(KEY_INPUT_DOWN)) {
         pauseCursor = (pauseCursor + 1) % 3;
-        PlaySound(CursorSound);
+        PlaySound(SoundSlot::Cursor);
     }
     if (!input.KeyPressedOnce(KEY_INPUT_Z)) return;
     switch (pauseCursor) {
     case 0:
         paused = false;
-        PlaySound(PauseSound);
+        PlaySound(SoundSlot::Back);
         break;
     case 1:
         // Scene requests 2 to 4 make the stages of options 0 to 2.
         OnSceneChange(static_cast<SceneType>(static_cast<int>(option) + 2));
-        PlaySound(ConfirmSound);
+        PlaySound(SoundSlot::Confirm);
         break;
     default:
         OnSceneChange(SceneType_Opening);
-        PlaySound(ConfirmSound);
+        PlaySound(SoundSlot::Confirm);
         break;
     }
 }
@@ -300,9 +300,9 @@ void LevelScene::Update_End(int jingle, SceneType next) {
 }
 
 void LevelScene::Update_GameOver() {
-    Update_End(GameOverJingle, SceneType_Opening);
+    Update_End(SoundSlot::GameOverJingle, SceneType_Opening);
 }
 
 void LevelScene::Update_GameClear() {
-    Update_End(GameClearJingle, SceneType_Ending);
+    Update_End(SoundSlot::Fanfare, SceneType_Ending);
 }

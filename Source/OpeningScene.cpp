@@ -8,16 +8,6 @@
 
 namespace {
 
-constexpr int kTitleMusic = 0;
-constexpr int kCursorSound = 8;
-constexpr int kConfirmSound = 13;
-constexpr int kJumpSound = 21;
-constexpr int kBackSound = 22;
-
-constexpr int kWallpaper = 44;
-constexpr int kTitleLettering = 45;
-constexpr int kCursorIcon = 31;
-
 constexpr const char* kRightsNotice = "(C) EXBrisel Project";
 constexpr int kNoticeX = 230;
 constexpr int kNoticeY = 440;
@@ -58,7 +48,7 @@ OpeningScene::OpeningScene(SceneManager* manager) : Scene(manager) {}
 OpeningScene::~OpeningScene() = default;
 
 bool OpeningScene::Initialize() {
-    GameResourse::Instance().sound[kTitleMusic].Play(true);
+    GameResourse::Instance().sound[SoundSlot::TitleMusic].Play(true);
     return true;
 }
 
@@ -69,7 +59,7 @@ void OpeningScene::Update() {
         timer += 1;
         if (input.KeyPressedOnce(KEY_INPUT_Z)) {
             mode = 1;
-            PlaySound(kConfirmSound);
+            PlaySound(SoundSlot::Confirm);
         } else if (timer < AttractWait) {
             if constexpr (kBrisel) {
                 if (input.KeyPressedOnce(KEY_INPUT_ESCAPE)) {
@@ -83,13 +73,13 @@ void OpeningScene::Update() {
     } else {
         if (input.KeyPressedOnce(KEY_INPUT_UP)) {
             cursor = (cursor + 2) % kMenuCount;
-            PlaySound(kCursorSound);
+            PlaySound(SoundSlot::Cursor);
         } else if (input.KeyPressedOnce(KEY_INPUT_DOWN)) {
             cursor = (cursor + 1) % kMenuCount;
-            PlaySound(kCursorSound);
+            PlaySound(SoundSlot::Cursor);
         }
         if (input.KeyPressedOnce(KEY_INPUT_Z)) {
-            PlaySound(kConfirmSound);
+            PlaySound(SoundSlot::Confirm);
             switch (cursor) {
             case 0:
                 OnSceneChange(SceneType_Level);
@@ -103,7 +93,7 @@ void OpeningScene::Update() {
             }
         } else if (input.KeyPressedOnce(KEY_INPUT_ESCAPE)) {
             mode = 0;
-            PlaySound(kBackSound);
+            PlaySound(SoundSlot::Back);
             timer = 0;
         }
     }
@@ -111,7 +101,7 @@ void OpeningScene::Update() {
     if (input.KeyPressed(KEY_INPUT_LCONTROL)) {
         for (const HiddenJump& jump : kHiddenJumps) {
             if (input.KeyPressedOnce(jump.key)) {
-                PlaySound(kJumpSound);
+                PlaySound(SoundSlot::Fanfare);
                 OnSceneChange(jump.scene);
                 break;
             }
@@ -128,15 +118,15 @@ int OpeningScene::PromptAlpha(int t) {
 
 void OpeningScene::Draw() {
     const GameResourse& resources = GameResourse::Instance();
-    DrawGraph(0, 0, resources.graph[kWallpaper], 1);
-    DrawGraph(0, 0, resources.graph[kTitleLettering], 1);
+    DrawGraph(0, 0, resources.graph[GraphSlot::Wallpaper], 1);
+    DrawGraph(0, 0, resources.graph[GraphSlot::TitleLettering], 1);
 
     const int white = static_cast<int>(GetColor(255, 255, 255));
     if (mode == 0) {
         SetDrawBlendMode(DX_BLENDMODE_ALPHA, PromptAlpha(timer));
         DrawStringDropShadow(250, 290, "[Ｚ]([１])を押してね", white);
-        DrawRotaGraph(200, 297, 0.5, 0.0, resources.graph[kCursorIcon], 1, 0);
-        DrawRotaGraph(470, 297, 0.5, 0.0, resources.graph[kCursorIcon], 1, 0);
+        DrawRotaGraph(200, 297, 0.5, 0.0, resources.graph[GraphSlot::BombIcon], 1, 0);
+        DrawRotaGraph(470, 297, 0.5, 0.0, resources.graph[GraphSlot::BombIcon], 1, 0);
         SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
     } else {
         DrawMenu();
@@ -155,10 +145,10 @@ void OpeningScene::DrawMenu() {
     for (int i = 0; i < kMenuCount; ++i) {
         DrawStringDropShadow(250, kMenu[i].y, kMenu[i].text, i == cursor ? red : white);
     }
-    DrawRotaGraph(200, 267 + 40 * cursor, 0.5, 0.0, resources.graph[kCursorIcon], 1, 0);
-    DrawRotaGraph(440, 267 + 40 * cursor, 0.5, 0.0, resources.graph[kCursorIcon], 1, 0);
+    DrawRotaGraph(200, 267 + 40 * cursor, 0.5, 0.0, resources.graph[GraphSlot::BombIcon], 1, 0);
+    DrawRotaGraph(440, 267 + 40 * cursor, 0.5, 0.0, resources.graph[GraphSlot::BombIcon], 1, 0);
 }
 
 void OpeningScene::FadeOut(int min) {
-    FadeOutMusic(min, GameResourse::Instance().sound[kTitleMusic]);
+    FadeOutMusic(min, GameResourse::Instance().sound[SoundSlot::TitleMusic]);
 }

@@ -4,7 +4,7 @@
 #include "InputManager.h"
 
 Player::~Player() {
-    GameResourse::Instance().sound[CannonSound].Stop();
+    GameResourse::Instance().sound[SoundSlot::Cannon].Stop();
 }
 
 int Player::GetX() const {
@@ -19,7 +19,7 @@ void Player::UpDate() {
         // onGround is the previous frame's: no jump in the first frame nor right off an edge.
         if (onGround && InputManager::Instance().KeyPressedOnce(JumpKey)) {
             vy = -JumpSpeed;
-            GameResourse::Instance().sound[JumpSound].Play(false);
+            GameResourse::Instance().sound[SoundSlot::Jump].Play(false);
         }
         Walk();
     }
@@ -54,13 +54,14 @@ void Player::Attack() {
             OnKetchapAdd_ThisCall(ketchapPrototype);
         }
         // Even with nothing to fire the cannon pose and its sound run, once per hold.
-        if (attackHoldFrames == CannonHoldFrames) GameResourse::Instance().sound[CannonSound].Play(true);
+        if (attackHoldFrames == CannonHoldFrames)
+            GameResourse::Instance().sound[SoundSlot::Cannon].Play(true);
         isKetchap = true;
         return;
     }
     if (attackHoldFrames <= 0) return;
     if (attackHoldFrames >= CannonHoldFrames) {
-        GameResourse::Instance().sound[CannonSound].Stop();
+        GameResourse::Instance().sound[SoundSlot::Cannon].Stop();
         isKetchap = false;
     } else {
         Throw();
@@ -90,7 +91,7 @@ void Player::Throw() {
     }
     OnBombAdd_ThisCall(bombPrototype);
     throwFrames = ThrowPoseFrames;
-    OnSoundAdd_ThisCall(GameResourse::Instance().sound[ThrowSound]);
+    OnSoundAdd_ThisCall(GameResourse::Instance().sound[SoundSlot::Throw]);
 }
 
 void Player::Walk() {
@@ -155,7 +156,7 @@ void Player::Damage(int amount) {
     if (invincibleFrames != 0) return;
     hp -= amount;
     invincibleFrames = InvincibleAfterHit;
-    OnSoundAdd_ThisCall(GameResourse::Instance().sound[HitSound]);
+    OnSoundAdd_ThisCall(GameResourse::Instance().sound[SoundSlot::HeroHurt]);
 }
 
 bool Player::OnBombAdd_ThisCall(Bomb const& bomb) {

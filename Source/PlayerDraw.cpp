@@ -13,17 +13,17 @@ void Player::Draw(int offsetX, int offsetY) const {
         // Lying on his back: the first walking picture, never mirrored, a quarter turn toward
         // the way he faced.
         const double angle = direction == 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
-        DrawRotaGraph(cx, cy + 16, 1.0, angle, graph[FirstWalkSlot], 1, 0);
+        DrawRotaGraph(cx, cy + 16, 1.0, angle, graph[GraphSlot::HeroWalk], 1, 0);
         return;
     }
     if (invincibleFrames % 2 != 0) return; // blinking while invincible
     int slot;
     if (throwFrames > 0) {
-        slot = FirstThrowSlot + ((ThrowPoseFrames - throwFrames) / 4) % 4;
+        slot = GraphSlot::HeroThrow + ((ThrowPoseFrames - throwFrames) / 4) % 4;
     } else if (isKetchap) {
-        slot = CannonSlot;
+        slot = GraphSlot::HeroCannon;
     } else {
-        slot = FirstWalkSlot + (walkFrames / 4) % 4;
+        slot = GraphSlot::HeroWalk + (walkFrames / 4) % 4;
     }
     // The pictures face right.
     DrawRotaGraph(cx, cy, 1.0, 0.0, graph[slot], 1, direction == 1 ? 0 : 1);
@@ -36,9 +36,9 @@ void Player::DrawStatus() const {
     SetDrawBlendMode(DX_BLENDMODE_ALPHA, 128);
     DrawBox(10, 3, 265, 67, 0, 1);
     SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
-    DrawGraph(10, 3, graph[FirstItemPictureSlot + HpRecover], 1);
-    DrawGraph(106, 3, graph[FirstItemPictureSlot + BombRecover], 1);
-    DrawGraph(202, 3, graph[FirstItemPictureSlot + KetchapRecover], 1);
+    DrawGraph(10, 3, graph[GraphSlot::Items + HpRecover], 1);
+    DrawGraph(106, 3, graph[GraphSlot::Items + BombRecover], 1);
+    DrawGraph(202, 3, graph[GraphSlot::Items + KetchapRecover], 1);
 
     DrawFormatString(10, 25, hp < 2 ? GetColor(255, 0, 0) : white, "%2d / %2d", hp, maxHp);
 

@@ -17,27 +17,27 @@ void Player::OnItemGet(ItemBase const& item) {
     switch (item.type) {
     case HpRecover:
         Refill(hp, 1, maxHp);
-        sound = 13;
+        sound = SoundSlot::Confirm;
         break;
     case BombRecover:
         Refill(bombCount, 5, maxBombCount);
-        sound = 15;
+        sound = SoundSlot::BombRefill;
         break;
     case KetchapRecover:
         Refill(ketchapAmount, 300, maxKetchapAmount);
-        sound = 11;
+        sound = SoundSlot::KetchapRefill;
         break;
     case HpMaxUp:
         maxHp += 1;
-        sound = 14;
+        sound = SoundSlot::HpMaxUp;
         break;
     case BombMaxUp:
         maxBombCount += 5;
-        sound = 16;
+        sound = SoundSlot::BombMaxUp;
         break;
     case KetchapMaxUp:
         maxKetchapAmount += 300;
-        sound = 12;
+        sound = SoundSlot::KetchapMaxUp;
         break;
     default:
         return;

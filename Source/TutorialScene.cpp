@@ -97,7 +97,7 @@ void TutorialScene::Update() {
     InputManager& input = InputManager::Instance();
     if (input.KeyPressedOnce_Actual(KEY_INPUT_Z)) {
         input.EndEmulate();
-        GameResourse::Instance().sound[ConfirmSound].Play(false);
+        GameResourse::Instance().sound[SoundSlot::Confirm].Play(false);
         OnSceneChange(SceneType_Opening);
     }
     if (timer >= EndFrame) {

@@ -2,6 +2,7 @@
 // in device-sized buffers. "core_pct" is the share of one core that real-time playback takes.
 #include "DxLib.h"
 #include "sound/SoundSystem.h"
+#include "TempDir.h"
 #include "sound_fixtures.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +37,7 @@ double ThreadCpuSeconds() {
 }
 
 void Run(benchmark::State& state, bool withMusic, int effects) {
-    SoundFixtures::TempDir dir;
+    exbtest::TempDir dir;
     const std::string musicPath = dir.File("music.ogg");
     const std::string effectPath = dir.File("effect.ogg");
     SoundFixtures::WriteOgg(musicPath, kRate, 2, Music(kRate * 6));

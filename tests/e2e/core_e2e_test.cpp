@@ -67,6 +67,6 @@ TEST_P(Executables, ZDownZReachesTheTutorialRequest) {
     EXPECT_EQ(run.Find("DrawCircle"), iris);
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, Executables, ::testing::Values("Brisel", "BriselSub"));
+INSTANTIATE_TEST_SUITE_P(Core, Executables, ::testing::Values("Brisel", "BriselSub"), e2e::ExecutableName());
 
 } // namespace

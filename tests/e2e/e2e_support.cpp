@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "TempDir.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -30,25 +32,6 @@ std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "exb-e2e-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    fs::path path;
-};
 
 // Only the packaged font, with a cache inside the scratch folder.
 void WriteFontConfig(const fs::path& file, const fs::path& cacheDir) {
@@ -192,16 +175,17 @@ std::vector<std::string> GameRun::StandardErrorLines() const {
 
 GameRun RunGame(const RunOptions& options) {
     GameRun run;
-    const ScratchDir scratch;
+    const exbtest::TempDir scratchDir;
+    const fs::path scratch = scratchDir.Path();
     const std::string executable = (fs::path(EXB_GAME_BIN_DIR) / options.executable).string();
-    const fs::path errors = scratch.path / "stderr.txt";
-    const fs::path tracePath = scratch.path / "trace.txt";
-    const fs::path inputPath = scratch.path / "input.dat";
-    const fs::path fontConfig = scratch.path / "fonts.conf";
-    const fs::path capturePath = scratch.path / "audio.wav";
-    WriteFontConfig(fontConfig, scratch.path / "fontcache");
+    const fs::path errors = scratch / "stderr.txt";
+    const fs::path tracePath = scratch / "trace.txt";
+    const fs::path inputPath = scratch / "input.dat";
+    const fs::path fontConfig = scratch / "fonts.conf";
+    const fs::path capturePath = scratch / "audio.wav";
+    WriteFontConfig(fontConfig, scratch / "fontcache");
 
-    const fs::path frameTimesPath = scratch.path / "frame_times.txt";
+    const fs::path frameTimesPath = scratch / "frame_times.txt";
     std::vector<std::pair<std::string, std::string>> environment = {
         {"EXB_FRAMES", std::to_string(options.frames)},
         {"SDL_AUDIODRIVER", "dummy"},
@@ -242,7 +226,7 @@ GameRun RunGame(const RunOptions& options) {
     std::string shots;
     for (long frame : options.screenshots) {
         shots += (shots.empty() ? "" : ",") + std::to_string(frame) + ":" +
-                 (scratch.path / ("shot" + std::to_string(frame) + ".png")).string();
+                 (scratch / ("shot" + std::to_string(frame) + ".png")).string();
     }
     if (!shots.empty()) {
         environment.emplace_back("EXB_SCREENSHOT", shots);
@@ -303,7 +287,7 @@ GameRun RunGame(const RunOptions& options) {
         run.frameEndNs.push_back(end);
     }
     for (long frame : options.screenshots) {
-        const fs::path shot = scratch.path / ("shot" + std::to_string(frame) + ".png");
+        const fs::path shot = scratch / ("shot" + std::to_string(frame) + ".png");
         if (fs::exists(shot)) {
             run.screenshots[frame] = ReadFile(shot);
         }

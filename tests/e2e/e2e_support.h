@@ -41,6 +41,12 @@ inline constexpr int kLeft = 203;
 inline constexpr int kRight = 205;
 inline constexpr int kDown = 208;
 
+// Names each test of a suite over "Brisel" and "BriselSub" after its executable (the fourth
+// argument of INSTANTIATE_TEST_SUITE_P).
+struct ExecutableName {
+    template <class ParamInfo> std::string operator()(const ParamInfo& info) const { return info.param; }
+};
+
 // Real input in the recorded-input format that EXB_INPUT reads: an event of frame f takes effect
 // from the f-th ScreenFlip on, so the input poll of the frame that the trace numbers f sees it.
 class InputScript {

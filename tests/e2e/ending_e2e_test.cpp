@@ -11,25 +11,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TempDir.h"
+#include "e2e_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "exb-ending-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string path;
-};
 
 // Runs an executable of the game in the generated data directory; its exit status.
 int RunGame(const std::string& executable, const std::vector<std::string>& environment) {
@@ -73,14 +60,14 @@ std::string Call(const std::string& line) {
 class EndingE2eTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EndingE2eTest, HiddenTitleChordReachesTheEnding) {
-    const std::string executable = std::string(EXB_GAME_BIN_DIR) + "/" + GetParam();
+    const std::string executable = (fs::path(EXB_GAME_BIN_DIR) / GetParam()).string();
     ASSERT_TRUE(fs::exists(executable)) << executable;
     ASSERT_TRUE(fs::exists(fs::path(EXB_TEST_DATA_DIR) / "map/staff.dat"));
 
-    ScratchDir scratch;
-    const std::string script = scratch.path + "/input.dat";
-    const std::string trace = scratch.path + "/trace.txt";
-    const std::string shot = scratch.path + "/ending.png";
+    const exbtest::TempDir scratch;
+    const std::string script = scratch.File("input.dat");
+    const std::string trace = scratch.File("trace.txt");
+    const std::string shot = scratch.File("ending.png");
     // Left Ctrl (29) held, S (31) pressed with it, both released.
     std::ofstream(script) << "4\r\n5,29,1,\r\n6,31,1,\r\n9,31,0,\r\n9,29,0,\r\n";
 
@@ -130,6 +117,7 @@ TEST_P(EndingE2eTest, HiddenTitleChordReachesTheEnding) {
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothExecutables, EndingE2eTest, ::testing::Values("Brisel", "BriselSub"));
+INSTANTIATE_TEST_SUITE_P(BothExecutables, EndingE2eTest, ::testing::Values("Brisel", "BriselSub"),
+                         e2e::ExecutableName());
 
 } // namespace

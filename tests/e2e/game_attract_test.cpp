@@ -93,6 +93,7 @@ TEST_P(Attract, ChordReachesTheClumsyDemonstration) {
     EXPECT_EQ(run.Find("デモプレイ中"), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothExecutables, Attract, ::testing::Values("Brisel", "BriselSub"));
+INSTANTIATE_TEST_SUITE_P(BothExecutables, Attract, ::testing::Values("Brisel", "BriselSub"),
+                         e2e::ExecutableName());
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PngFixtures.h"
+#include "TempDir.h"
 #include "e2e_support.h"
 #include "sound_fixtures.h"
 
@@ -98,36 +99,23 @@ const Hostile kHostiles[] = {
      }},
 };
 
-class GameFolderCopy {
-public:
-    GameFolderCopy() {
-        std::string pattern = (fs::temp_directory_path() / "exb-hostile-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        path = pattern;
-        for (const char* part : {"graphics", "map", "music"})
-            fs::copy(fs::path(EXB_TEST_DATA_DIR) / part, path / part, fs::copy_options::recursive);
-    }
-    ~GameFolderCopy() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    GameFolderCopy(const GameFolderCopy&) = delete;
-    GameFolderCopy& operator=(const GameFolderCopy&) = delete;
-    fs::path path;
-};
+void CopyGameFolder(const fs::path& to) {
+    for (const char* part : {"graphics", "map", "music"})
+        fs::copy(fs::path(EXB_TEST_DATA_DIR) / part, to / part, fs::copy_options::recursive);
+}
 
 class HostileData : public ::testing::TestWithParam<std::tuple<const char*, Hostile>> {};
 
 TEST_P(HostileData, RunsToTheFrameCountInBoundedMemoryAndNamesTheFileOnce) {
     const auto& [executable, hostile] = GetParam();
-    const GameFolderCopy folder;
-    ASSERT_FALSE(folder.path.empty());
-    hostile.make(folder.path, hostile.files);
+    const exbtest::TempDir folder;
+    CopyGameFolder(folder.Path());
+    hostile.make(folder.Path(), hostile.files);
     if (HasFatalFailure()) return;
 
     e2e::RunOptions options;
     options.executable = executable;
-    options.workDir = folder.path.string();
+    options.workDir = folder.Path();
     options.frames = kFrames;
     options.trace = false;
     const e2e::GameRun run = e2e::RunGame(options);

@@ -9,28 +9,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "TempDir.h"
 #include "e2e_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class EmptyDir {
-public:
-    EmptyDir() {
-        std::string pattern = (fs::temp_directory_path() / "exb-nodata-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path = pattern;
-        }
-    }
-    ~EmptyDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    EmptyDir(const EmptyDir&) = delete;
-    EmptyDir& operator=(const EmptyDir&) = delete;
-    std::string path;
-};
 
 // Every data file of the generated game folder, as the game names it (relative, '/'-separated).
 std::set<std::string> DataFiles(const std::string& folder) {
@@ -47,16 +31,15 @@ std::set<std::string> DataFiles(const std::string& folder) {
 class MissingData : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MissingData, RunsFiveThousandFramesAndNamesEachMissingFileOnce) {
-    const EmptyDir empty;
-    ASSERT_FALSE(empty.path.empty());
+    const exbtest::TempDir empty;
     e2e::RunOptions options;
     options.executable = GetParam();
-    options.workDir = empty.path;
+    options.workDir = empty.Path();
     options.frames = 5000;
     options.trace = false;
     const e2e::GameRun run = e2e::RunGame(options);
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
-    EXPECT_TRUE(fs::is_empty(empty.path)) << "the game writes no file of its own";
+    EXPECT_TRUE(fs::is_empty(empty.Path())) << "the game writes no file of its own";
 
     // "exbplatform: <path>: <reason>"; the reason may hold colons of its own, the path does not.
     const std::string prefix = "exbplatform: ";
@@ -88,6 +71,7 @@ TEST_P(MissingData, RunsFiveThousandFramesAndNamesEachMissingFileOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothExecutables, MissingData, ::testing::Values("Brisel", "BriselSub"));
+INSTANTIATE_TEST_SUITE_P(BothExecutables, MissingData, ::testing::Values("Brisel", "BriselSub"),
+                         e2e::ExecutableName());
 
 } // namespace

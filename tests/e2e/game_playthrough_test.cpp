@@ -140,6 +140,7 @@ TEST(PlayThroughBoth, DrawTheSamePlay) {
         ASSERT_EQ(drawn[0][i], drawn[1][i]) << "draw call " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothExecutables, PlayThrough, ::testing::Values("Brisel", "BriselSub"));
+INSTANTIATE_TEST_SUITE_P(BothExecutables, PlayThrough, ::testing::Values("Brisel", "BriselSub"),
+                         e2e::ExecutableName());
 
 } // namespace

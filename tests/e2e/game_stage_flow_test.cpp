@@ -146,6 +146,7 @@ TEST_P(StageFlow, ResetChordInTheEndingReturnsToTheTitle) {
 // Left Ctrl with a letter on the title. Each run then walks right and throws one bomb at the first
 // Zuvivad: on the normal stage (60 damage) it dies and scores, on the hard stage (30) it lives.
 struct Chord {
+    const char* name;
     int key;
     const char* music;
     const char* bombPanel; // the hero's bomb count as the panel shows it
@@ -173,10 +174,14 @@ TEST_P(HiddenChords, LeadToTheirStage) {
     EXPECT_EQ(LastScore(run) != "\"00000000\"", chord.bombKills) << LastScore(run);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothExecutables, HiddenChords,
-                         ::testing::Combine(::testing::Values("Brisel", "BriselSub"),
-                                            ::testing::Values(Chord{e2e::kH, kStageMusic, " 9 / 10", false},
-                                                              Chord{e2e::kE, kStageMusic, "∞ / 10", true})));
+INSTANTIATE_TEST_SUITE_P(
+    BothExecutables, HiddenChords,
+    ::testing::Combine(::testing::Values("Brisel", "BriselSub"),
+                       ::testing::Values(Chord{"Hard", e2e::kH, kStageMusic, " 9 / 10", false},
+                                         Chord{"Unlimited", e2e::kE, kStageMusic, "∞ / 10", true})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
 
 TEST_P(StageFlow, WindowSwitchTwiceDuringPlayBringsTheImagesBack) {
     // Paused, so that nothing moves between the pictures.
@@ -206,6 +211,7 @@ TEST_P(StageFlow, WindowSwitchTwiceDuringPlayBringsTheImagesBack) {
     EXPECT_EQ(back->pixels, before->pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothExecutables, StageFlow, ::testing::Values("Brisel", "BriselSub"));
+INSTANTIATE_TEST_SUITE_P(BothExecutables, StageFlow, ::testing::Values("Brisel", "BriselSub"),
+                         e2e::ExecutableName());
 
 } // namespace

@@ -12,10 +12,18 @@
 #include "DxLib.h"
 #include "PlatformAutomation.h"
 
-// fontconfig keeps its configuration in blocks that a leak check in the middle of a run takes for lost
-// (they are released at exit); the platform starts loading it at start-up, so every target sees them.
+// The platform loads fontconfig's configuration at start-up (FcInitLoadConfigAndFonts, on a worker).
+// The leak check that libFuzzer makes in mid-run takes two of its blocks (288 bytes) for lost,
+// however long after the load it comes; the check at exit, after FcFini, finds nothing. The
+// suppression names that function only: a fontconfig object that our code forgets to free is still
+// reported. Debian's libfontconfig keeps no frame pointers, so the allocation's stack reaches that
+// name only when unwound in full.
 extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:FcInitLoadConfigAndFonts\n";
+}
+
+extern "C" __attribute__((used)) const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace fuzz {

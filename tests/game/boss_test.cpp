@@ -445,7 +445,7 @@ TEST(BossTest, DamageFillsTheBarAndHeavyHitsMakeItInvincibleWithTheSilentSound) 
         {"ketchup balls", {2, 2, 2}, 594, 6, 0, 0},
         {"just below heavy", {29}, 571, 29, 0, 0},
     };
-    Music& heavy = GameResourse::Instance().sound[Boss::HeavyHitSound];
+    Music& heavy = GameResourse::Instance().sound[SoundSlot::BossHurt];
     const int savedHandle = heavy.handle;
     heavy.handle = 909; // a stand-in for the slot that is never loaded
     PlatformAutomation::SetTraceCapture(true);

@@ -196,6 +196,9 @@ TEST_P(DemoReplayTest, ClumsyVariantReplaysItFromItsOwnStart) {
     EXPECT_NE(hero.x, 3136);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, DemoReplayTest, ::testing::Values(1, 20240611));
+INSTANTIATE_TEST_SUITE_P(Seeds, DemoReplayTest, ::testing::Values(1, 20240611),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 } // namespace

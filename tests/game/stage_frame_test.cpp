@@ -75,8 +75,8 @@ TEST_F(StageFrameTest, HerosBombKillsScoresOnceAndLeavesAChainOneExplosion) {
     EXPECT_EQ(scene->labels[0]->x, moai->x);
     EXPECT_EQ(Chains(*scene), (std::vector<int>{0, 1})); // the bomb's, then the Moai's
     EXPECT_FALSE(scene->bombs[0].inUse);
-    EXPECT_EQ(Plays(Bomb::ExplosionSound), 1);
-    EXPECT_EQ(Plays(EnemyBase::KilledExplosionSound), 1);
+    EXPECT_EQ(Plays(SoundSlot::Blast), 1);
+    EXPECT_EQ(Plays(SoundSlot::EnemyBlast), 1);
 }
 
 TEST_F(StageFrameTest, HardStageHalvesTheHerosDamage) {
@@ -249,17 +249,17 @@ TEST_F(StageFrameTest, HeroDeathEndsInGameOverAndAsksForTheTitle) {
     harness.ClearTrace();
     Frame(*scene);
     EXPECT_EQ(scene->state, 1);
-    EXPECT_EQ(Plays(LevelScene::EndSound), 1);
+    EXPECT_EQ(Plays(SoundSlot::HeroDeath), 1);
     // The ending frame draws the veil at opacity 0 and the first animation piece.
     EXPECT_TRUE(harness.TraceContains("SetDrawBlendMode 1 0"));
     EXPECT_TRUE(harness.TraceContains(" " + std::to_string(stage::kGraphBase + 82) + " 1"));
 
     Frames(*scene, 61);
-    EXPECT_EQ(Plays(LevelScene::GameOverJingle), 0);
+    EXPECT_EQ(Plays(SoundSlot::GameOverJingle), 0);
     Frame(*scene);
     EXPECT_EQ(scene->stateTimer, 62);
     Frame(*scene);
-    EXPECT_EQ(Plays(LevelScene::GameOverJingle), 1);
+    EXPECT_EQ(Plays(SoundSlot::GameOverJingle), 1);
     EXPECT_EQ(Requested(), SceneType_None);
     Frame(*scene, {KEY_INPUT_Z});
     EXPECT_EQ(Requested(), SceneType_Opening);
@@ -299,9 +299,9 @@ TEST_F(StageFrameTest, BossDefeatEndsInGameClearAndAsksForTheEnding) {
     EXPECT_EQ(scene->state, 2);
     EXPECT_EQ(scene->player.score, score + 8000);
     EXPECT_EQ(LabelValues(*scene), std::vector<int>{8000});
-    EXPECT_EQ(Plays(LevelScene::EndSound), 1);
+    EXPECT_EQ(Plays(SoundSlot::HeroDeath), 1);
     Frames(*scene, 63);
-    EXPECT_EQ(Plays(LevelScene::GameClearJingle), 1);
+    EXPECT_EQ(Plays(SoundSlot::Fanfare), 1);
     Frame(*scene, {KEY_INPUT_Z});
     EXPECT_EQ(Requested(), SceneType_Ending);
 }

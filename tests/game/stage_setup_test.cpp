@@ -100,7 +100,7 @@ TEST_F(StageTest, BombPoolDropsTheTwentyFirstAndReusesTheLowestFreeSlot) {
     scene->bombs[7].Explode();
     ASSERT_NE(scene->effects[0], nullptr);
     EXPECT_EQ(scene->effects[1], nullptr);
-    EXPECT_EQ(Plays(Bomb::ExplosionSound), 1);
+    EXPECT_EQ(Plays(SoundSlot::Blast), 1);
     EXPECT_EQ(scene->bombs[7].OnTileGet_ThisCall(3, 11).type, 3);
 }
 
@@ -163,7 +163,7 @@ TEST_F(StageTest, DeletingTheStageLeavesEnemiesToTheMapAndStopsTheMusic) {
     scene.reset(); // the map frees the Moai once; a second free would stop the sanitizer build
     EXPECT_EQ(effectsDeleted, 1);
     EXPECT_EQ(harness.TraceCount("StopSoundMem " + Sound(1)), 1);
-    EXPECT_EQ(harness.TraceCount("StopSoundMem " + Sound(Player::CannonSound)), 1);
+    EXPECT_EQ(harness.TraceCount("StopSoundMem " + Sound(SoundSlot::Cannon)), 1);
 }
 
 TEST(StageSoundPan, ByTheUnitsPlaceOnScreen) {
@@ -181,12 +181,12 @@ TEST_F(StageTest, PositionedSoundsArePannedOnlyInBrisel) {
     Bomb bomb;
     bomb.x = 1000; // the view starts at 0: 1000 - 320 = 680 → 271 → 255
     harness.ClearTrace();
-    scene->AddSound(bomb, GameResourse::Instance().sound[Bomb::ExplosionSound]);
-    const std::string handle = Sound(Bomb::ExplosionSound);
+    scene->AddSound(bomb, GameResourse::Instance().sound[SoundSlot::Blast]);
+    const std::string handle = Sound(SoundSlot::Blast);
     EXPECT_EQ(harness.TraceCount("ChangePanSoundMem 255 " + handle), kBrisel ? 1 : 0);
     EXPECT_EQ(harness.TraceCount("ChangePanSoundMem"), kBrisel ? 1 : 0);
     EXPECT_EQ(harness.TraceCount("ChangeVolumeSoundMem 255 " + handle), 1);
-    EXPECT_EQ(Plays(Bomb::ExplosionSound), 1);
+    EXPECT_EQ(Plays(SoundSlot::Blast), 1);
 }
 
 TEST_F(StageTest, MusicFadesByItsVolumeTable) {

@@ -122,6 +122,9 @@ TEST_P(TutorialReplayTest, EachPageIsActedOut) {
     EXPECT_FALSE(InputManager::Instance().IsEmulating());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, TutorialReplayTest, ::testing::Values(1, 20240611));
+INSTANTIATE_TEST_SUITE_P(Seeds, TutorialReplayTest, ::testing::Values(1, 20240611),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 } // namespace

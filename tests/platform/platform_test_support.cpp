@@ -1,27 +1,10 @@
 #include "platform_test_support.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <png.h>
 #include <sstream>
 
 namespace PlatformTesting {
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "exbplatform-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    char* made = mkdtemp(buffer.data());
-    if (!made) std::abort();
-    path_ = made;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

@@ -9,22 +9,9 @@
 
 #include "DxLib.h"
 #include "PlatformAutomation.h"
+#include "TempDir.h"
 
 namespace PlatformTesting {
-
-// A directory of its own per test, removed afterwards.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string Path(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& Root() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
@@ -47,7 +34,7 @@ protected:
     unsigned int Pixel(int x, int y) { return PlatformAutomation::ReadPixel(x, y); }
 
     bool startInSetUp_ = true;
-    TempDir dir_;
+    exbtest::TempDir dir_;
 };
 
 } // namespace PlatformTesting

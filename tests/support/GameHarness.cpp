@@ -1,8 +1,6 @@
 #include "GameHarness.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 #include "DxLib.h"
@@ -172,26 +170,6 @@ bool GameHarness::Contains(const std::vector<std::string>& lines, const std::str
 
 unsigned int GameHarness::ReadPixel(int x, int y) const {
     return PlatformAutomation::ReadPixel(x, y);
-}
-
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "exbtest-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
-
-void TempDir::Write(const std::string& relativePath, const std::string& content) const {
-    const std::filesystem::path file = std::filesystem::path(path) / relativePath;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary);
-    out << content;
 }
 
 } // namespace exbtest

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+
 class SceneManager;
 
 namespace exbtest {
@@ -86,22 +88,6 @@ private:
     std::string previousDir;
     std::vector<std::string> trace;
     bool started = false;
-};
-
-// A temporary directory removed with everything in it at the end of its scope.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return path; }
-    // Writes a file (sub-directories are made); bytes are written as given.
-    void Write(const std::string& relativePath, const std::string& content) const;
-
-private:
-    std::string path;
 };
 
 } // namespace exbtest

@@ -78,11 +78,11 @@ const Reader kReaders[] = {
 
 // A FIFO with no writer would block an ordinary open for ever, and a device would be read without end.
 TEST_F(FileLimits, EveryReaderRefusesWhatIsNotARegularFileAtOnce) {
-    const std::string fifo = dir_.Path("stage fifo.csv");
+    const std::string fifo = dir_.File("stage fifo.csv");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string zero = dir_.Path("zero link.png");
+    const std::string zero = dir_.File("zero link.png");
     ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
-    const std::string folder = dir_.Path("folder.ogg");
+    const std::string folder = dir_.File("folder.ogg");
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     for (const std::string& path : {fifo, zero, folder}) {
         for (const Reader& reader : kReaders) {
@@ -111,7 +111,7 @@ TEST_F(FileLimits, FilesOverTheirReadersLimitAreRefusedUnread) {
         const Reader& reader = *std::find_if(std::begin(kReaders), std::end(kReaders), [&c](const Reader& r) {
             return std::string(r.name) == c.reader;
         });
-        const std::string path = dir_.Path("huge.dat");
+        const std::string path = dir_.File("huge.dat");
         WriteSparse(path, static_cast<off_t>(c.limit + 1));
         testing::internal::CaptureStderr();
         EXPECT_FALSE(reader.accepts(path)) << c.reader;
@@ -156,7 +156,7 @@ void ExpectWholeFilesRead(const std::string& path) {
 }
 
 TEST_F(FileLimits, WholeFilesAreReadByteForByteUpToTheLimit) {
-    ExpectWholeFilesRead(dir_.Path("whole.dat"));
+    ExpectWholeFilesRead(dir_.File("whole.dat"));
 }
 
 TEST_F(FileLimits, ImagesClaimingMoreThanTheLimitAreRefusedFromTheirHeader) {
@@ -171,7 +171,7 @@ TEST_F(FileLimits, ImagesClaimingMoreThanTheLimitAreRefusedFromTheirHeader) {
         // The whole body where it is small; the header alone must refuse the huge claim.
         const std::size_t raw = static_cast<std::size_t>(c.height) * (1 + 4 * std::size_t{c.width});
         const std::string body = DeflatedZeros(std::min<std::size_t>(raw, 1 << 20));
-        const std::string path = dir_.Path("claim.png");
+        const std::string path = dir_.File("claim.png");
         PlatformTesting::WriteFile(path, PngClaiming(c.width, c.height, body));
         testing::internal::CaptureStderr();
         const int handle = LoadGraph(path.c_str());
@@ -199,7 +199,7 @@ TEST_F(FileLimits, ImageDataTooShortToFillItsPictureIsRefusedBeforeDecoding) {
     EXPECT_NE(reason.find("too short"), std::string::npos) << reason;
     EXPECT_FALSE(image.pixels);
 
-    const std::string path = dir_.Path("tiny claim.png");
+    const std::string path = dir_.File("tiny claim.png");
     PlatformTesting::WriteFile(path, tiny);
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadGraph(path.c_str()), -1);
@@ -227,7 +227,7 @@ protected:
         SoundSystem::Pull(out.data(), frames);
         return out;
     }
-    SoundFixtures::TempDir dir;
+    exbtest::TempDir dir;
 };
 
 // An hour of silence compresses to little; decoded whole it would take gigabytes. An effect longer

@@ -10,7 +10,7 @@ namespace {
 class Files : public PlatformTesting::PlatformTest {
 protected:
     int Open(const std::string& bytes) {
-        std::string path = dir_.Path("data" + std::to_string(++files_) + ".txt");
+        std::string path = dir_.File("data" + std::to_string(++files_) + ".txt");
         PlatformTesting::WriteFile(path, bytes);
         return FileRead_open(path.c_str());
     }
@@ -139,8 +139,8 @@ TEST_F(Files, FormattedReadRunsAcrossLineEnds) {
 
 TEST_F(Files, MissingFilesAndDirectoriesGiveZero) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(FileRead_open(dir_.Path("missing.dat").c_str()), 0);
-    EXPECT_EQ(FileRead_open(dir_.Root().c_str()), 0);
+    EXPECT_EQ(FileRead_open(dir_.File("missing.dat").c_str()), 0);
+    EXPECT_EQ(FileRead_open(dir_.Path().c_str()), 0);
     EXPECT_EQ(FileRead_open(nullptr), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.dat"), std::string::npos) << err;
@@ -169,12 +169,12 @@ TEST_F(Files, JapanesePathsOpenInTheShiftJisBuild) {
     PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
     Start();
     std::string name = "投げる.png";
-    PlatformTesting::WriteRgbaPng(dir_.Path(name), 2, 2, std::vector<std::uint32_t>(4, 0xFFFFFFFF));
-    PlatformTesting::WriteFile(dir_.Path("けちゃぷ.dat"), "1\n");
+    PlatformTesting::WriteRgbaPng(dir_.File(name), 2, 2, std::vector<std::uint32_t>(4, 0xFFFFFFFF));
+    PlatformTesting::WriteFile(dir_.File("けちゃぷ.dat"), "1\n");
     std::string sjisImage, sjisData;
-    Platform::Utf8ToCp932(dir_.Path(name), sjisImage);
-    Platform::Utf8ToCp932(dir_.Path("けちゃぷ.dat"), sjisData);
-    EXPECT_EQ(sjisImage.find("\x93\x8A\x82\xB0\x82\xE9"), dir_.Root().size() + 1)
+    Platform::Utf8ToCp932(dir_.File(name), sjisImage);
+    Platform::Utf8ToCp932(dir_.File("けちゃぷ.dat"), sjisData);
+    EXPECT_EQ(sjisImage.find("\x93\x8A\x82\xB0\x82\xE9"), dir_.Path().size() + 1)
         << "the bytes Brisel passes";
     EXPECT_GT(LoadGraph(sjisImage.c_str()), 0);
     int handle = FileRead_open(sjisData.c_str());

@@ -1,5 +1,6 @@
 // Pixel read-back of the drawing operations on the software renderer.
 #include "graphics/GraphicsState.h"
+#include "PngFixtures.h"
 #include "platform_test_support.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-#include <zlib.h>
 
 namespace {
 
@@ -27,11 +27,6 @@ std::uint32_t ReadBig32(const std::string& bytes, std::size_t at) {
            std::uint32_t{static_cast<unsigned char>(bytes[at + 3])};
 }
 
-void AppendBig32(std::string& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
 Chunks SplitChunks(const std::string& png) {
     Chunks chunks;
     for (std::size_t at = 8; at + 12 <= png.size();) {
@@ -44,13 +39,8 @@ Chunks SplitChunks(const std::string& png) {
 
 std::string JoinChunks(const Chunks& chunks) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
-    for (const auto& [type, data] : chunks) {
-        AppendBig32(png, static_cast<std::uint32_t>(data.size()));
-        const std::string body = type + data;
-        png += body;
-        AppendBig32(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                                          static_cast<uInt>(body.size()))));
-    }
+    for (const auto& [type, data] : chunks)
+        PngFixtures::AppendChunk(png, type, data);
     return png;
 }
 
@@ -70,7 +60,7 @@ protected:
         pixels[w - 1] = 0xFF00FF00;
         pixels[static_cast<std::size_t>(h - 1) * w] = 0xFF0000FF;
         pixels[static_cast<std::size_t>(h) * w - 1] = 0x00000000;
-        std::string path = dir_.Path("marker.png");
+        std::string path = dir_.File("marker.png");
         PlatformTesting::WriteRgbaPng(path, w, h, pixels);
         return LoadGraph(path.c_str());
     }
@@ -252,7 +242,7 @@ TEST_F(Graphics, AlphaBlendAppliesToImages) {
 
 TEST_F(Graphics, OpaqueImagesDrawLikeAnyOtherInEveryBlendMode) {
     // Fully opaque images are copied rather than blended; each mode must still give its own result.
-    std::string path = dir_.Path("opaque.png");
+    std::string path = dir_.File("opaque.png");
     PlatformTesting::WriteRgbaPng(path, 4, 4, std::vector<std::uint32_t>(16, 0xFF80C040));
     int image = LoadGraph(path.c_str());
     int pieces[2] = {};
@@ -294,7 +284,7 @@ TEST_F(Graphics, TransparentBordersStayUntouchedOnlyWhenBlended) {
         for (int x = 2; x < 4; ++x)
             pixels[y * 12 + x] = 0xFFFF0000;
     pixels[4 * 12 + 4] = 0xFF00FF00;
-    std::string path = dir_.Path("bordered.png");
+    std::string path = dir_.File("bordered.png");
     PlatformTesting::WriteRgbaPng(path, 12, 6, pixels);
     int pieces[2] = {};
     ASSERT_EQ(LoadDivGraph(path.c_str(), 2, 2, 1, 6, 6, pieces), 0);
@@ -337,13 +327,13 @@ TEST_F(Graphics, APictureKeptOnlyByItsVisibleRegionDrawsLikeTheWholePicture) {
     picture[12 * w + 7] = 0xFF0000FF;
     picture[9 * w + 10] = 0x80FFFF00;
     picture[10 * w + 12] = 0x00808080;
-    const std::string alone = dir_.Path("caption.png");
+    const std::string alone = dir_.File("caption.png");
     PlatformTesting::WriteRgbaPng(alone, w, h, picture);
     // The same picture as the first of two pieces: a piece keeps its whole texture.
     std::vector<std::uint32_t> pair(static_cast<std::size_t>(w) * 2 * h, 0);
     for (int y = 0; y < h; ++y)
         std::copy_n(picture.begin() + y * w, w, pair.begin() + y * w * 2);
-    const std::string twin = dir_.Path("pair.png");
+    const std::string twin = dir_.File("pair.png");
     PlatformTesting::WriteRgbaPng(twin, w * 2, h, pair);
     const int cropped = LoadGraph(alone.c_str());
     int pieces[2] = {};
@@ -479,7 +469,7 @@ TEST_F(Graphics, DivGraphPiecesRunAlongRowsFromTheTopLeft) {
             pixels[static_cast<std::size_t>(y) * w * xCount + x] = 0xFF000000u | (0x10u * (piece + 1));
         }
     }
-    std::string path = dir_.Path("grid.png");
+    std::string path = dir_.File("grid.png");
     PlatformTesting::WriteRgbaPng(path, w * xCount, h * yCount, pixels);
     int handles[5] = {};
     ASSERT_EQ(LoadDivGraph(path.c_str(), 5, xCount, yCount, w, h, handles), 0);
@@ -499,7 +489,7 @@ TEST_F(Graphics, DivGraphPiecesRunAlongRowsFromTheTopLeft) {
 }
 
 TEST_F(Graphics, DivGraphOfAnImageSmallerThanTheGridFails) {
-    std::string path = dir_.Path("small.png");
+    std::string path = dir_.File("small.png");
     PlatformTesting::WriteRgbaPng(path, 8, 8, std::vector<std::uint32_t>(64, 0xFFFFFFFF));
     int handles[4] = {7, 7, 7, 7};
     testing::internal::CaptureStderr();
@@ -515,16 +505,16 @@ TEST_F(Graphics, DivGraphOfAnImageSmallerThanTheGridFails) {
 }
 
 TEST_F(Graphics, BadImageFilesGiveMinusOneAndOneLineNamingTheFile) {
-    std::string good = dir_.Path("good.png");
+    std::string good = dir_.File("good.png");
     PlatformTesting::WriteRgbaPng(good, 16, 16, std::vector<std::uint32_t>(256, 0xFF123456));
     std::string bytes = PlatformTesting::ReadFile(good);
-    PlatformTesting::WriteFile(dir_.Path("header-only.png"), bytes.substr(0, 8));
-    PlatformTesting::WriteFile(dir_.Path("cut-in-header.png"), bytes.substr(0, 20));
-    PlatformTesting::WriteFile(dir_.Path("text.png"), "this is not a picture\n");
-    PlatformTesting::WriteFile(dir_.Path("empty.png"), "");
+    PlatformTesting::WriteFile(dir_.File("header-only.png"), bytes.substr(0, 8));
+    PlatformTesting::WriteFile(dir_.File("cut-in-header.png"), bytes.substr(0, 20));
+    PlatformTesting::WriteFile(dir_.File("text.png"), "this is not a picture\n");
+    PlatformTesting::WriteFile(dir_.File("empty.png"), "");
     for (const char* name :
          {"missing.png", "header-only.png", "cut-in-header.png", "text.png", "empty.png"}) {
-        std::string path = dir_.Path(name);
+        std::string path = dir_.File(name);
         testing::internal::CaptureStderr();
         EXPECT_EQ(LoadGraph(path.c_str()), -1) << name;
         int handles[1] = {5};
@@ -541,7 +531,7 @@ TEST_F(Graphics, BadImageFilesGiveMinusOneAndOneLineNamingTheFile) {
 // the load itself. Damage in or after the image data is found by the decode: the first use names the
 // file once and draws nothing. What libpng takes whole is drawn.
 TEST_F(Graphics, DamagedChunksFailTheLoadOrTheFirstUse) {
-    std::string good = dir_.Path("good.png");
+    std::string good = dir_.File("good.png");
     PlatformTesting::WriteRgbaPng(good, 16, 16, std::vector<std::uint32_t>(256, 0xFF123456));
     const std::string bytes = PlatformTesting::ReadFile(good);
     const Chunks chunks = SplitChunks(bytes);
@@ -581,7 +571,7 @@ TEST_F(Graphics, DamagedChunksFailTheLoadOrTheFirstUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string path = dir_.Path(c.name);
+        std::string path = dir_.File(c.name);
         PlatformTesting::WriteFile(path, c.file);
         ClearDrawScreen();
         testing::internal::CaptureStderr();
@@ -606,7 +596,7 @@ TEST_F(Graphics, DamagedChunksFailTheLoadOrTheFirstUse) {
     ancillary[ancillary.size() - 1] ^= 0x01;
     Chunks rest(chunks.begin() + 1, chunks.end());
     ancillary += JoinChunks(rest).substr(8);
-    std::string path = dir_.Path("ancillary.png");
+    std::string path = dir_.File("ancillary.png");
     PlatformTesting::WriteFile(path, ancillary);
     int handle = LoadGraph(path.c_str());
     ASSERT_GT(handle, 0);
@@ -640,7 +630,7 @@ TEST_F(Graphics, FlipsMakeTheTexturesOfFinishedDecodesOneAFrame) {
     constexpr std::uint32_t kColours[kImages] = {0x400000, 0x004000, 0x000040, 0x404040};
     std::vector<int> handles;
     for (int i = 0; i < kImages; ++i) {
-        const std::string path = dir_.Path("plain" + std::to_string(i) + ".png");
+        const std::string path = dir_.File("plain" + std::to_string(i) + ".png");
         PlatformTesting::WriteRgbaPng(path, 8, 8, std::vector<std::uint32_t>(64, 0xFF000000u | kColours[i]));
         handles.push_back(LoadGraph(path.c_str()));
         ASSERT_GT(handles.back(), 0);
@@ -657,7 +647,7 @@ TEST_F(Graphics, FlipsMakeTheTexturesOfFinishedDecodesOneAFrame) {
     }
     EXPECT_EQ(pending, 0) << "each finished decode became a texture before its first use";
 
-    const std::string first = dir_.Path("first.png"), second = dir_.Path("second.png");
+    const std::string first = dir_.File("first.png"), second = dir_.File("second.png");
     PlatformTesting::WriteRgbaPng(first, 8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
     PlatformTesting::WriteRgbaPng(second, 8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
     const int used = LoadGraph(first.c_str());
@@ -683,12 +673,12 @@ TEST_F(Graphics, FlipsMakeTheTexturesOfFinishedDecodesOneAFrame) {
 }
 
 TEST_F(Graphics, ImageDataThatDoesNotInflateFailsAtFirstUseOncePerLoad) {
-    std::string good = dir_.Path("good.png");
+    std::string good = dir_.File("good.png");
     PlatformTesting::WriteRgbaPng(good, 16, 16, std::vector<std::uint32_t>(256, 0xFF123456));
     Chunks chunks = SplitChunks(PlatformTesting::ReadFile(good));
     std::string& data = chunks[FindChunk(chunks, "IDAT")].second;
     std::fill(data.begin() + 2, data.end(), '\xff'); // a valid CRC over data zlib cannot inflate
-    std::string path = dir_.Path("garbage.png");
+    std::string path = dir_.File("garbage.png");
     PlatformTesting::WriteFile(path, JoinChunks(chunks));
 
     testing::internal::CaptureStderr();
@@ -736,7 +726,7 @@ TEST_F(Graphics, GreyRgbSixteenBitAndPalettedImagesLoad) {
             image.colormap_entries = 1;
             std::fill(pixels.begin(), pixels.end(), 0);
         }
-        std::string path = dir_.Path(c.name);
+        std::string path = dir_.File(c.name);
         ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, colourmap.data()));
         int handle = LoadGraph(path.c_str());
         ASSERT_GT(handle, 0);

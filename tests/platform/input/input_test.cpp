@@ -126,7 +126,7 @@ protected:
 };
 
 TEST_F(Script, EventsTakeEffectFromTheirFlipOn) {
-    std::string path = dir_.Path("input.dat");
+    std::string path = dir_.File("input.dat");
     PlatformTesting::WriteFile(path, "7\r\n"
                                      "0,44,1,\r\n"   // Z from start-up
                                      "2,44,0,\r\n"   // released at the 2nd flip
@@ -163,7 +163,7 @@ TEST_F(Script, EventsTakeEffectFromTheirFlipOn) {
 }
 
 TEST_F(Script, MissingScriptHoldsNothing) {
-    PlatformAutomation::SetInputScript(dir_.Path("none.dat"));
+    PlatformAutomation::SetInputScript(dir_.File("none.dat"));
     testing::internal::CaptureStderr();
     Start();
     std::string err = testing::internal::GetCapturedStderr();

@@ -1,5 +1,6 @@
 // The sound fuzz target's checksum repair: pages a mutation changed must be taken by libvorbisfile again.
 #include "../../fuzz/OggChecksums.h"
+#include "TempDir.h"
 #include "sound_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ protected:
         return channels;
     }
 
-    SoundFixtures::TempDir dir;
+    exbtest::TempDir dir;
     std::string ogg;
 };
 

@@ -70,11 +70,11 @@ TEST_F(AudioCapture, SoundPlayedAfterFFlipsStartsAtSampleFTimes735) {
         ramp.push_back(static_cast<int16_t>(1000 + i));
         ramp.push_back(static_cast<int16_t>(-1000 - i));
     }
-    const std::string sound = dir_.Path("ramp.wav");
+    const std::string sound = dir_.File("ramp.wav");
     ASSERT_TRUE(SoundFixtures::WriteWav(sound, 44100, 2, 16, ramp));
     for (int startFlip : {0, 1, 7}) {
         SCOPED_TRACE("played after " + std::to_string(startFlip) + " flips");
-        const std::string capture = dir_.Path("capture" + std::to_string(startFlip) + ".wav");
+        const std::string capture = dir_.File("capture" + std::to_string(startFlip) + ".wav");
         StartCapturing(capture);
         const int handle = LoadSoundMem(sound.c_str());
         ASSERT_GT(handle, 0);
@@ -98,12 +98,12 @@ TEST_F(AudioCapture, SoundPlayedAfterFFlipsStartsAtSampleFTimes735) {
 
 TEST_F(AudioCapture, SameRunCapturesTheSameSamples) {
     // Streamed music and overlapping in-memory effects, as the game plays them.
-    const std::string music = dir_.Path("music.ogg"), effect = dir_.Path("effect.ogg");
+    const std::string music = dir_.File("music.ogg"), effect = dir_.File("effect.ogg");
     ASSERT_TRUE(SoundFixtures::WriteOgg(music, 44100, 2, SoundFixtures::Sine(44100, 2, 330.0, 44100, 0.4)));
     ASSERT_TRUE(SoundFixtures::WriteOgg(effect, 44100, 1, SoundFixtures::Sine(44100, 1, 880.0, 9000, 0.6)));
     std::string captures[2];
     for (int run = 0; run < 2; ++run) {
-        const std::string path = dir_.Path("run" + std::to_string(run) + ".wav");
+        const std::string path = dir_.File("run" + std::to_string(run) + ".wav");
         // The second run is set from the environment, as the game's runs are.
         if (run == 0) {
             StartCapturing(path);
@@ -135,7 +135,7 @@ TEST_F(AudioCapture, SameRunCapturesTheSameSamples) {
     ASSERT_EQ(captures[0].size(), 44u + 150u * kFlipFrames * 4);
     EXPECT_TRUE(captures[0] == captures[1]);
     // Not trivially equal: the capture holds the music (past its first pass, so it looped).
-    const std::vector<int16_t> samples = ReadCapture(dir_.Path("run0.wav"));
+    const std::vector<int16_t> samples = ReadCapture(dir_.File("run0.wav"));
     int loudAtEnd = 0;
     for (size_t i = samples.size() - 2000; i < samples.size(); ++i)
         loudAtEnd = std::max(loudAtEnd, std::abs(static_cast<int>(samples[i])));
@@ -143,7 +143,7 @@ TEST_F(AudioCapture, SameRunCapturesTheSameSamples) {
 }
 
 TEST_F(AudioCapture, UnwritablePathIsReportedAndTheRunGoesOn) {
-    const std::string path = dir_.Path("no such folder/capture.wav");
+    const std::string path = dir_.File("no such folder/capture.wav");
     ::testing::internal::CaptureStderr();
     StartCapturing(path);
     ScreenFlip();

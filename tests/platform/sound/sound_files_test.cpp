@@ -405,7 +405,7 @@ TEST_F(SoundTest, StreamPlayedRightAfterLoadStartsWithItsOpeningOrStaysStopped) 
 
 // The real path: the dummy device's callback and the streaming thread run while the game thread plays.
 TEST(SoundDeviceTest, StreamsOnTheDummyDeviceAndShutsDownCleanly) {
-    SoundFixtures::TempDir dir;
+    exbtest::TempDir dir;
     const std::string path = dir.File("music.ogg");
     ASSERT_TRUE(WriteOgg(path, 44100, 2, SoundFixtures::Sine(44100, 2, 440, 30000)));
     ASSERT_TRUE(SoundSystem::Initialize(true));

@@ -7,19 +7,6 @@
 
 namespace SoundFixtures {
 
-// A fresh directory under the system's temporary directory, removed with its files by the destructor.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 // PCM WAV: interleaved samples, 16 or 8 bits per sample (8-bit samples are written as value/256 + 128).
 bool WriteWav(const std::string& path, int rate, int channels, int bits, const std::vector<int16_t>& samples);
 // Ogg Vorbis from interleaved samples in -1..1.

@@ -3,6 +3,7 @@
 
 #include "DxLib.h"
 #include "sound/SoundSystem.h"
+#include "TempDir.h"
 #include "sound_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -43,5 +44,5 @@ protected:
         return path;
     }
 
-    SoundFixtures::TempDir dir;
+    exbtest::TempDir dir;
 };

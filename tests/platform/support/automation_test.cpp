@@ -47,7 +47,7 @@ TEST_F(Automation, QuitRequestEndsTheLoop) {
 }
 
 TEST_F(Automation, EnvironmentIsReadAtStartUp) {
-    std::string shot = dir_.Path("shot1.png"), trace = dir_.Path("trace.txt");
+    std::string shot = dir_.File("shot1.png"), trace = dir_.File("trace.txt");
     setenv("EXB_FRAMES", "2", 1);
     setenv("EXB_SCREENSHOT", ("1:" + shot).c_str(), 1);
     setenv("EXB_SEED", "99", 1);
@@ -138,7 +138,7 @@ struct FrameTime {
 };
 
 TEST_F(Automation, FrameTimesHoldEachFrameWorkAndNotTheWaits) {
-    const std::string path = dir_.Path("frames.txt");
+    const std::string path = dir_.File("frames.txt");
     setenv("EXB_FRAME_TIMES", path.c_str(), 1);
     PlatformAutomation::SetUnpaced(false);
     // Brisel's flavour: every flip waits for the 60 Hz pace.
@@ -186,7 +186,7 @@ TEST_F(Automation, FrameTimesHoldEachFrameWorkAndNotTheWaits) {
 }
 
 TEST_F(Automation, FrameTimesThatCannotBeWrittenAreReported) {
-    setenv("EXB_FRAME_TIMES", dir_.Path("missing/frames.txt").c_str(), 1);
+    setenv("EXB_FRAME_TIMES", dir_.File("missing/frames.txt").c_str(), 1);
     Start();
     ProcessMessage();
     ScreenFlip();
@@ -196,21 +196,21 @@ TEST_F(Automation, FrameTimesThatCannotBeWrittenAreReported) {
 }
 
 TEST_F(Automation, ScreenshotsAreTakenOfTheChosenFlips) {
-    PlatformAutomation::AddScreenshot(0, dir_.Path("a.png"));
-    PlatformAutomation::AddScreenshot(2, dir_.Path("c.png"));
+    PlatformAutomation::AddScreenshot(0, dir_.File("a.png"));
+    PlatformAutomation::AddScreenshot(2, dir_.File("c.png"));
     Start();
     for (unsigned int colour : {0xFF0000u, 0x00FF00u, 0x0000FFu}) {
         DrawBox(0, 0, 640, 480, colour, TRUE);
         ScreenFlip();
     }
     int w = 0, h = 0;
-    EXPECT_EQ(PlatformTesting::ReadPng(dir_.Path("a.png"), &w, &h).at(1000) & 0xFFFFFF, 0xFF0000u);
-    EXPECT_EQ(PlatformTesting::ReadPng(dir_.Path("c.png"), &w, &h).at(1000) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(PlatformTesting::ReadPng(dir_.File("a.png"), &w, &h).at(1000) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(PlatformTesting::ReadPng(dir_.File("c.png"), &w, &h).at(1000) & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST_F(Automation, TraceRecordsEachTracedCallAsMade) {
     PlatformAutomation::SetTraceCapture(true);
-    std::string image = dir_.Path("img.png");
+    std::string image = dir_.File("img.png");
     PlatformTesting::WriteRgbaPng(image, 4, 2, std::vector<std::uint32_t>(8, 0xFFFFFFFF));
     SetMainWindowText("EXBrisel - \"quoted\"");
     ChangeWindowMode(TRUE);
@@ -232,12 +232,12 @@ TEST_F(Automation, TraceRecordsEachTracedCallAsMade) {
     DrawString(9, 8, "text", 0xFFFFFF, 0x010101);
     DrawGraph(0, 0, -1, TRUE);
     testing::internal::CaptureStderr();
-    LoadGraph(dir_.Path("nothing.png").c_str());
+    LoadGraph(dir_.File("nothing.png").c_str());
     int failed[2];
-    LoadDivGraph(dir_.Path("nothing.png").c_str(), 2, 2, 1, 2, 2, failed);
+    LoadDivGraph(dir_.File("nothing.png").c_str(), 2, 2, 1, 2, 2, failed);
     std::string err = testing::internal::GetCapturedStderr();
     const std::string p = "\"" + image + "\"";
-    const std::string missing = "\"" + dir_.Path("nothing.png") + "\"";
+    const std::string missing = "\"" + dir_.File("nothing.png") + "\"";
     std::vector<std::string> expected = {
         "0 SetMainWindowText \"EXBrisel - \\\"quoted\\\"\"",
         "0 ChangeWindowMode 1",
@@ -282,7 +282,7 @@ TEST_F(Automation, WindowTitleAndModeAreKeptBeforeAndAfterStartUp) {
 TEST_F(Automation, GraphModeAfterStartUpKeepsEveryHandle) {
     SetGraphMode(639, 480, 32, 60);
     Start();
-    std::string image = dir_.Path("img.png");
+    std::string image = dir_.File("img.png");
     PlatformTesting::WriteRgbaPng(image, 2, 2, std::vector<std::uint32_t>(4, 0xFFFF0000));
     int handle = LoadGraph(image.c_str());
     int screen = MakeScreen(640, 480, 0);
@@ -301,7 +301,7 @@ TEST_F(Automation, GraphModeAfterStartUpKeepsEveryHandle) {
 
 TEST_F(Automation, WindowModeChangeInvalidatesImagesAndScreens) {
     Start();
-    std::string image = dir_.Path("img.png");
+    std::string image = dir_.File("img.png");
     PlatformTesting::WriteRgbaPng(image, 2, 2, std::vector<std::uint32_t>(4, 0xFFFF0000));
     int handle = LoadGraph(image.c_str());
     int screen = MakeScreen(640, 480, 0);
@@ -338,8 +338,8 @@ TEST_F(Automation, StartAndEndCanRepeat) {
 // A small program in the game's shape that draws every primitive, run headless through the
 // environment controls alone; its screenshot is checked pixel by pixel.
 TEST_F(Automation, PrimitivesProgramWritesACheckedScreenshot) {
-    std::string shot = dir_.Path("primitives.png");
-    std::string image = dir_.Path("sprite.png");
+    std::string shot = dir_.File("primitives.png");
+    std::string image = dir_.File("sprite.png");
     std::vector<std::uint32_t> sprite(16 * 16, 0xFF00FFFF);
     sprite[0] = 0xFFFF0000;
     PlatformTesting::WriteRgbaPng(image, 16, 16, sprite);

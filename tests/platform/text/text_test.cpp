@@ -42,7 +42,7 @@ protected:
     }
 
     void Capture() {
-        std::string path = dir_.Path("census.png");
+        std::string path = dir_.File("census.png");
         EXPECT_TRUE(PlatformAutomation::SaveScreenshot(path));
         pixels_ = PlatformTesting::ReadPng(path, &width_, &height_);
     }
@@ -219,7 +219,7 @@ TEST_F(Text, MappedFontFileIsUsedForItsName) {
 // The font is read whole when chosen: glyphs first needed later still render after the file is gone,
 // exactly as they would have from the file.
 TEST_F(Text, GlyphsComeFromTheFontAsItWasWhenChosen) {
-    const std::string copy = dir_.Path("copy.ttf");
+    const std::string copy = dir_.File("copy.ttf");
     std::filesystem::copy_file("/usr/share/fonts/truetype/motoya-l-cedar/MTLc3m.ttf", copy);
     ASSERT_EQ(EXT_MapFontFileToName(copy.c_str(), "Copied", 3, 0, 1.0, 1.0), 0);
     ChangeFont("Copied");
