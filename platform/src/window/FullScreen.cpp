@@ -27,25 +27,48 @@ bool HasWindowManager(Display* display) {
     return present;
 }
 
+bool GetX11Window(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 } // namespace
 
-void CoverDisplay(SDL_Window* window) {
+void DisplayCover::Cover(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!GetX11Window(window, info)) return;
     Display* display = info.info.x11.display;
     if (HasWindowManager(display)) return;
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return;
+    // The full-screen request has left the window alone; with no window manager its parent is the
+    // root window, so this is its place on the screen.
+    XWindowAttributes place;
+    if (!covered_ && XGetWindowAttributes(display, info.info.x11.window, &place)) {
+        x_ = place.x;
+        y_ = place.y;
+        covered_ = true;
+    }
     XMoveResizeWindow(display, info.info.x11.window, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
                       static_cast<unsigned>(bounds.h));
     XRaiseWindow(display, info.info.x11.window);
-    XFlush(display);
+    XSync(display, False);
+}
+
+void DisplayCover::Uncover(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!covered_ || !GetX11Window(window, info)) return;
+    covered_ = false;
+    // SDL puts back the place it last knew, which the move to cover the display may have replaced.
+    XMoveWindow(info.info.x11.display, info.info.x11.window, x_, y_);
+    // Done by the server when the switch returns, as the resize before it.
+    XSync(info.info.x11.display, False);
 }
 
 #else
 
-void CoverDisplay(SDL_Window*) {}
+void DisplayCover::Cover(SDL_Window*) {}
+void DisplayCover::Uncover(SDL_Window*) {}
 
 #endif
 

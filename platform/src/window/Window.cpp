@@ -42,6 +42,7 @@ struct WindowState {
     SDL_Renderer* renderer = nullptr;
     bool closed = false;
     bool focused = true;
+    DisplayCover cover;
     long flips = 0;
     FramePacer pacer{kFramesPerSecond};
     PacingChoice pacing;
@@ -151,10 +152,12 @@ void TakeScreenshots(WindowState& state) {
 
 void ApplyWindowMode(WindowState& state) {
     SDL_SetWindowFullscreen(state.window, state.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (state.windowed)
+    if (state.windowed) {
         SDL_SetWindowSize(state.window, state.width, state.height);
-    else
-        CoverDisplay(state.window);
+        state.cover.Uncover(state.window);
+    } else {
+        state.cover.Cover(state.window);
+    }
 }
 
 } // namespace
@@ -213,6 +216,7 @@ int DxLib_Init() {
     SoundSystem::Initialize(headless, Platform::Automation().audioCapture);
     state.closed = false;
     state.focused = true;
+    state.cover = Platform::DisplayCover{};
     state.flips = 0;
     state.initialized = true;
     const std::string& script = Platform::Automation().inputScript;
