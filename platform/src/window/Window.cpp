@@ -55,7 +55,7 @@ WindowState& GetWindow() {
 
 PacingSituation CurrentSituation(SDL_Window* window) {
     PacingSituation situation;
-    situation.pacedFlavour = IsPacedFlavour();
+    situation.pacedFlip = CurrentFlavour().pacedFlip;
     situation.unpaced = Automation().unpaced;
     situation.headless = IsHeadless();
     SDL_DisplayMode mode{};
@@ -163,10 +163,6 @@ long FlipCount() {
     return GetWindow().flips;
 }
 
-bool IsInitialized() {
-    return GetWindow().initialized;
-}
-
 } // namespace Platform
 
 using Platform::GetWindow;
@@ -249,7 +245,7 @@ int ProcessMessage() {
     while (SDL_PollEvent(&event))
         Platform::HandleEvent(state, event);
     // Brisel stands still in the background: wait here until the window is active again.
-    if (Platform::IsPacedFlavour() && !Platform::IsHeadless() && !state.focused) {
+    if (Platform::CurrentFlavour().pauseWhileInactive && !Platform::IsHeadless() && !state.focused) {
         Platform::FrameTimes::PauseWork();
         while (!state.focused && !state.closed && !state.quitRequested && SDL_WaitEvent(&event)) {
             Platform::HandleEvent(state, event);

@@ -166,7 +166,7 @@ TEST_F(Files, InvalidHandlesAreRejected) {
 TEST_F(Files, JapanesePathsOpenInTheShiftJisBuild) {
     PlatformAutomation::Reset();
     PlatformAutomation::SetHeadless(true);
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    PlatformAutomation::SetFlavour({.encoding = PlatformAutomation::TextEncoding::ShiftJis});
     Start();
     std::string name = "投げる.png";
     PlatformTesting::WriteRgbaPng(dir_.Path(name), 2, 2, std::vector<std::uint32_t>(4, 0xFFFFFFFF));

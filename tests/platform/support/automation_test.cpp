@@ -141,8 +141,7 @@ TEST_F(Automation, FrameTimesHoldEachFrameWorkAndNotTheWaits) {
     const std::string path = dir_.Path("frames.txt");
     setenv("EXB_FRAME_TIMES", path.c_str(), 1);
     PlatformAutomation::SetUnpaced(false);
-    // Brisel's flavour: every flip waits for the 60 Hz pace.
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    PlatformAutomation::SetFlavour({.pacedFlip = true}); // every flip waits for the 60 Hz pace
     Start();
     constexpr long long kLoadingNs = 300000000; // before the frame loop: start-up, not a frame
     constexpr long long kBusyNs = 30000000;

@@ -43,12 +43,10 @@ TEST(Encoding, PrefixesNeverCutACharacter) {
     EXPECT_EQ(Platform::Utf8PrefixLength(utf8, 7), 7u);
 }
 
-TEST(Encoding, GameTextsFollowTheExecutablesEncoding) {
+TEST(Encoding, GameTextsFollowTheFlavoursEncoding) {
     PlatformAutomation::Reset();
-    EXPECT_EQ(PlatformAutomation::GetTextEncoding(), PlatformAutomation::TextEncoding::Utf8)
-        << "the tests link the UTF-8 encoding library";
-    EXPECT_EQ(Platform::GameTextToUtf8("\x8F\x89"), "\x8F\x89");
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    EXPECT_EQ(Platform::GameTextToUtf8("\x8F\x89"), "\x8F\x89") << "the tests link BriselSub's flavour";
+    PlatformAutomation::SetFlavour({.encoding = PlatformAutomation::TextEncoding::ShiftJis});
     EXPECT_EQ(Platform::GameTextToUtf8("\x8F\x89"), "初");
     EXPECT_EQ(Platform::PathForFileSystem("map/\x8F\x89.dat"), "map/初.dat");
     EXPECT_EQ(Platform::TraceQuote("a\"b\\c\nd"), "\"a\\\"b\\\\c\\nd\"");

@@ -168,7 +168,7 @@ TEST_F(Text, JapaneseTextRendersInBothEncodings) {
     Platform::Utf8ToCp932(utf8, sjis);
     PlatformAutomation::Reset();
     PlatformAutomation::SetHeadless(true);
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    PlatformAutomation::SetFlavour({.encoding = PlatformAutomation::TextEncoding::ShiftJis});
     Start();
     UseFont(DX_FONTTYPE_EDGE);
     PlatformAutomation::SetTraceCapture(true);
