@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace Platform {
+
 namespace {
 
 constexpr int kScratchBytes = 32768;
@@ -39,7 +41,7 @@ OggDecoder::~OggDecoder() {
 }
 
 std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, Access access, std::string& reason) {
-    std::FILE* file = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
+    std::FILE* file = OpenDataFile(path, kMaxOggFileBytes, reason);
     if (!file) return nullptr;
     return Open(file, access, reason);
 }
@@ -135,3 +137,5 @@ int OggDecoder::Read(int16_t* out, int maxFrames) {
     }
     return done;
 }
+
+} // namespace Platform

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace Platform {
+
 class OggDecoder {
 public:
     // Sequential: read once from start to end (an effect decoded into memory); libvorbisfile then never
@@ -56,3 +58,5 @@ private:
     int pendingOffset_ = 0;
     int pendingChannels_ = 0;
 };
+
+} // namespace Platform

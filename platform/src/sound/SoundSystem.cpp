@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace Platform {
+
 namespace {
 
 // Well under the time the stream rings hold, so they never run dry.
@@ -173,3 +175,5 @@ void Pull(int16_t* out, int frames) {
 }
 
 } // namespace SoundSystem
+
+} // namespace Platform

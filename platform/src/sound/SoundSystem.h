@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 
+namespace Platform {
+
 class Mixer;
 
-namespace SoundSystem {
+} // namespace Platform
+
+namespace Platform::SoundSystem {
 
 // Opens the audio device (SDL's dummy driver when headless or when no device opens). Never fails hard.
 // With a capture path the output goes into that WAV file instead: no device and no streaming thread;
@@ -27,4 +31,4 @@ void InitializeForPull(int outputRate);
 // Decodes what the streamed sounds need, then mixes `frames` stereo frames into out.
 void Pull(int16_t* out, int frames);
 
-} // namespace SoundSystem
+} // namespace Platform::SoundSystem

@@ -206,7 +206,7 @@ int DxLib_Init() {
     }
     Platform::Text::Start();
     Platform::Input::Start(!headless);
-    SoundSystem::Initialize(headless, Platform::Automation().audioCapture);
+    Platform::SoundSystem::Initialize(headless, Platform::Automation().audioCapture);
     state.closed = false;
     state.focused = true;
     state.flips = 0;
@@ -221,7 +221,7 @@ int DxLib_Init() {
 int DxLib_End() {
     WindowState& state = GetWindow();
     if (!state.initialized) return -1;
-    SoundSystem::Shutdown();
+    Platform::SoundSystem::Shutdown();
     Platform::Files::CloseAll();
     Platform::Input::Stop();
     Platform::Text::Stop();
@@ -271,7 +271,7 @@ int ScreenFlip() {
     Platform::Graphics::FinishReadyDecode();
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
-    SoundSystem::OnFlip(state.flips);
+    Platform::SoundSystem::OnFlip(state.flips);
     Platform::Input::OnFlip(state.flips);
     Platform::FrameTimes::EndFrame();
     if (state.pacing.Pace() == Platform::FramePace::Timer) {

@@ -20,6 +20,10 @@
 
 namespace {
 
+using Platform::DecodeAll;
+using Platform::DecodedSamples;
+using Platform::kMaxMemoryFrames;
+using Platform::OggDecoder;
 using PngFixtures::DeflatedZeros;
 using PngFixtures::PngClaiming;
 
@@ -217,14 +221,14 @@ TEST_F(FileLimits, ImageDataTooShortToFillItsPictureIsRefusedBeforeDecoding) {
 
 class SoundLimits : public ::testing::Test {
 protected:
-    void SetUp() override { SoundSystem::InitializeForPull(44100); }
+    void SetUp() override { Platform::SoundSystem::InitializeForPull(44100); }
     void TearDown() override {
         InitSoundMem();
         SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
     }
     static std::vector<int16_t> Pull(int frames) {
         std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-        SoundSystem::Pull(out.data(), frames);
+        Platform::SoundSystem::Pull(out.data(), frames);
         return out;
     }
     SoundFixtures::TempDir dir;

@@ -13,6 +13,7 @@
 
 namespace {
 
+using Platform::OggDecoder;
 using SoundFixtures::WriteBytes;
 using SoundFixtures::WriteOgg;
 
@@ -408,7 +409,7 @@ TEST(SoundDeviceTest, StreamsOnTheDummyDeviceAndShutsDownCleanly) {
     SoundFixtures::TempDir dir;
     const std::string path = dir.File("music.ogg");
     ASSERT_TRUE(WriteOgg(path, 44100, 2, SoundFixtures::Sine(44100, 2, 440, 30000)));
-    ASSERT_TRUE(SoundSystem::Initialize(true));
+    ASSERT_TRUE(Platform::SoundSystem::Initialize(true));
     SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
     const int music = LoadSoundMem(path.c_str(), 3, -1);
     SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
@@ -430,7 +431,7 @@ TEST(SoundDeviceTest, StreamsOnTheDummyDeviceAndShutsDownCleanly) {
     EXPECT_EQ(CheckSoundMem(effect), 0);
     StopSoundMem(music);
     EXPECT_EQ(CheckSoundMem(music), 0);
-    SoundSystem::Shutdown();
+    Platform::SoundSystem::Shutdown();
     EXPECT_EQ(CheckSoundMem(music), -1);
 }
 

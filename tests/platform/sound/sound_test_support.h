@@ -19,14 +19,14 @@ protected:
     }
 
     void StartPull(int rate) {
-        SoundSystem::InitializeForPull(rate);
+        Platform::SoundSystem::InitializeForPull(rate);
         SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
     }
 
     // Interleaved stereo output.
     static std::vector<int16_t> Pull(int frames) {
         std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-        SoundSystem::Pull(out.data(), frames);
+        Platform::SoundSystem::Pull(out.data(), frames);
         return out;
     }
 
