@@ -78,7 +78,9 @@ void GetWindowSize(int* width, int* height);
 unsigned int ReadPixel(int x, int y);         // 0xRRGGBB of the back buffer as drawn so far
 bool SaveScreenshot(const std::string& path); // the back buffer as drawn so far, PNG
 
-// Brings every control back to its default (tests call it between cases, after DxLib_End).
+// Ends a started platform and brings every control, and every setting that outlives DxLib_End (the
+// window, the background colour, fonts, the text files' character set, the sound load type, the
+// flavour), back to how a run starts. Tests call it between cases.
 void Reset();
 
 } // namespace PlatformAutomation

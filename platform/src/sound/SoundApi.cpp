@@ -12,12 +12,6 @@
 
 namespace {
 
-// SetCreateSoundDataType's choice for the loads that follow: 3 streams, the others decode at load.
-int& CreateType() {
-    static int type = DX_SOUNDDATATYPE_MEMNOPRESS;
-    return type;
-}
-
 std::string Join(std::initializer_list<long long> values) {
     std::string text;
     for (long long value : values) {
@@ -44,7 +38,8 @@ int SetEnableXAudioFlag(int flag) {
 int SetCreateSoundDataType(int type) {
     int result = -1;
     if (type >= 0 && type <= DX_SOUNDDATATYPE_FILE) {
-        CreateType() = type;
+        // 3 streams, the others decode at load.
+        Platform::SoundSystem::SetStreamedLoads(type == DX_SOUNDDATATYPE_FILE);
         result = 0;
     }
     return Traced("SetCreateSoundDataType", {type}, result);
@@ -55,8 +50,8 @@ int LoadSoundMem(const char* path, int bufferCount, int unionHandle) {
     if (path) {
         const std::string fsPath = Platform::PathForFileSystem(path);
         std::string reason;
-        std::unique_ptr<Platform::Sound> sound =
-            Platform::LoadSoundFile(fsPath, CreateType() == DX_SOUNDDATATYPE_FILE, bufferCount, reason, path);
+        std::unique_ptr<Platform::Sound> sound = Platform::LoadSoundFile(
+            fsPath, Platform::SoundSystem::StreamedLoads(), bufferCount, reason, path);
         if (sound) {
             handle = GetMixer().Add(std::move(sound));
         } else {

@@ -32,6 +32,7 @@ struct SoundState {
     WavCapture capture;
     // One flip's samples, sized when the capture starts so that a flip never allocates.
     std::vector<int16_t> flipBuffer;
+    bool streamedLoads = false;
 
     ~SoundState() { StopDevice(); }
 
@@ -139,6 +140,21 @@ void Shutdown() {
     SoundState& state = State();
     state.StopDevice();
     state.mixer.DeleteAll();
+}
+
+void SetStreamedLoads(bool streamed) {
+    State().streamedLoads = streamed;
+}
+
+bool StreamedLoads() {
+    return State().streamedLoads;
+}
+
+void ResetSettings() {
+    Shutdown();
+    SoundState& state = State();
+    state.mixer.SetOutputRate(Mixer::kDefaultRate);
+    state.streamedLoads = false;
 }
 
 void OnFlip(long flips) {

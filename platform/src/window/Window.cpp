@@ -386,6 +386,7 @@ void Reset() {
     Platform::ResetRandom();
     Platform::Text::ResetSettings();
     Platform::Files::ResetSettings();
+    Platform::SoundSystem::ResetSettings();
     Platform::Graphics::Background() = Platform::Graphics::BackgroundColour{};
     ClearInjectedInput();
 }

@@ -40,13 +40,7 @@ void WriteSparse(const std::string& path, off_t size) {
     ASSERT_EQ(truncate(path.c_str(), size), 0);
 }
 
-class FileLimits : public PlatformTesting::PlatformTest {
-protected:
-    void TearDown() override {
-        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
-        PlatformTest::TearDown();
-    }
-};
+class FileLimits : public PlatformTesting::PlatformTest {};
 
 struct Reader {
     const char* name;
@@ -222,10 +216,7 @@ TEST_F(FileLimits, ImageDataTooShortToFillItsPictureIsRefusedBeforeDecoding) {
 class SoundLimits : public ::testing::Test {
 protected:
     void SetUp() override { Platform::SoundSystem::InitializeForPull(44100); }
-    void TearDown() override {
-        InitSoundMem();
-        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
-    }
+    void TearDown() override { PlatformAutomation::Reset(); }
     static std::vector<int16_t> Pull(int frames) {
         std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
         Platform::SoundSystem::Pull(out.data(), frames);

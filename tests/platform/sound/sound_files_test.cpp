@@ -35,7 +35,7 @@ class SoundWavTest : public SoundTest, public ::testing::WithParamInterface<WavC
 // channel count and sample size, and whatever rate the device runs at.
 TEST_P(SoundWavTest, PlaysAtTheRightPitchAndLength) {
     const WavCase& c = GetParam();
-    StartPull(c.outputRate);
+    Platform::SoundSystem::InitializeForPull(c.outputRate);
     const int frames = c.rate / 4;
     std::vector<int16_t> samples;
     for (int i = 0; i < frames; ++i) {

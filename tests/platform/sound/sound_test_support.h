@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DxLib.h"
+#include "PlatformAutomation.h"
 #include "sound/SoundSystem.h"
 #include "sound_fixtures.h"
 
@@ -12,16 +13,8 @@
 
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override { StartPull(44100); }
-    void TearDown() override {
-        InitSoundMem();
-        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
-    }
-
-    void StartPull(int rate) {
-        Platform::SoundSystem::InitializeForPull(rate);
-        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
-    }
+    void SetUp() override { Platform::SoundSystem::InitializeForPull(44100); }
+    void TearDown() override { PlatformAutomation::Reset(); }
 
     // Interleaved stereo output.
     static std::vector<int16_t> Pull(int frames) {
