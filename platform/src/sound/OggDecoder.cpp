@@ -1,7 +1,5 @@
 #include "sound/OggDecoder.h"
 
-#include "files/Files.h"
-
 #include <SDL_endian.h>
 
 #include <cstring>
@@ -38,12 +36,6 @@ int RightChannel(int channels) {
 OggDecoder::~OggDecoder() {
     if (tested_) ov_clear(&vf_);
     if (file_) std::fclose(file_);
-}
-
-std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, Access access, std::string& reason) {
-    std::FILE* file = OpenDataFile(path, kMaxOggFileBytes, reason);
-    if (!file) return nullptr;
-    return Open(file, access, reason);
 }
 
 std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file, Access access, std::string& reason) {

@@ -8,6 +8,7 @@
 #include "sound/BackgroundDecode.h"
 #include "sound/OggDecoder.h"
 #include "sound/sound_fixtures.h"
+#include "sound/sound_test_support.h"
 #include "sound/SoundSystem.h"
 
 #include <algorithm>
@@ -301,7 +302,7 @@ TEST_F(SoundLimits, DecodingStopsAtTheCapWhateverTheFileStates) {
     };
     for (const Case& c : {Case{20000, 20000, false}, Case{19999, 0, true}, Case{1000, 0, true}}) {
         std::string reason;
-        std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, OggDecoder::Access::Sequential, reason);
+        std::unique_ptr<OggDecoder> decoder = OpenOggDecoder(path, OggDecoder::Access::Sequential, reason);
         ASSERT_TRUE(decoder) << reason;
         const DecodedSamples decoded = DecodeAll(*decoder, nullptr, c.cap);
         EXPECT_EQ(decoded.frames, c.frames) << c.cap;

@@ -102,7 +102,7 @@ TEST_F(SoundTest, DecoderKnowsTheRateAtOnceAndASeekableFilesLengthOnceStarted) {
     for (const auto access : {OggDecoder::Access::Seekable, OggDecoder::Access::Sequential}) {
         const bool seekable = access == OggDecoder::Access::Seekable;
         std::string reason;
-        std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, access, reason);
+        std::unique_ptr<OggDecoder> decoder = OpenOggDecoder(path, access, reason);
         ASSERT_TRUE(decoder) << reason;
         EXPECT_EQ(decoder->Rate(), 32000);
         EXPECT_EQ(decoder->TotalFrames(), 0);

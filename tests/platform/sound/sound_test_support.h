@@ -3,13 +3,24 @@
 
 #include "DxLib.h"
 #include "PlatformAutomation.h"
+#include "files/Files.h"
+#include "sound/OggDecoder.h"
 #include "sound/SoundSystem.h"
 #include "sound_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+// A decoder on an Ogg file, opened as the loader opens one.
+inline std::unique_ptr<Platform::OggDecoder>
+OpenOggDecoder(const std::string& path, Platform::OggDecoder::Access access, std::string& reason) {
+    std::FILE* file = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
+    return file ? Platform::OggDecoder::Open(file, access, reason) : nullptr;
+}
 
 class SoundTest : public ::testing::Test {
 protected:
