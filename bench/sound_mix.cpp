@@ -43,7 +43,7 @@ void Run(benchmark::State& state, bool withMusic, int effects) {
     SoundFixtures::WriteOgg(musicPath, kRate, 2, Music(kRate * 6));
     SoundFixtures::WriteOgg(effectPath, kRate, 1, SoundFixtures::Sine(kRate, 1, 660, kRate / 2));
 
-    SoundSystem::InitializeForPull(kRate);
+    Platform::SoundSystem::InitializeForPull(kRate);
     if (withMusic) {
         SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
         const int music = LoadSoundMem(musicPath.c_str(), 3, -1);
@@ -61,7 +61,7 @@ void Run(benchmark::State& state, bool withMusic, int effects) {
     std::vector<int16_t> out(kBufferFrames * 2);
     const double start = ThreadCpuSeconds();
     for (auto _ : state) {
-        SoundSystem::Pull(out.data(), kBufferFrames);
+        Platform::SoundSystem::Pull(out.data(), kBufferFrames);
         benchmark::DoNotOptimize(out.data());
     }
     const double cpuSeconds = ThreadCpuSeconds() - start;

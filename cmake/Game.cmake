@@ -41,6 +41,6 @@ function(exb_add_game_executable name gamelib encodinglib)
 endfunction()
 
 if(EXB_BUILD_BRISEL)
-  exb_add_game_executable(Brisel game_brisel exbplatform_sjis)
+  exb_add_game_executable(Brisel game_brisel exbplatform_brisel)
 endif()
-exb_add_game_executable(BriselSub game_sub exbplatform_utf8)
+exb_add_game_executable(BriselSub game_sub exbplatform_briselsub)

@@ -34,13 +34,20 @@ namespace PlatformAutomation {
 
 enum class TextEncoding { ShiftJis, Utf8 };
 
-// The encoding of the game's own texts, fixed per executable by the encoding library it links
-// (exbplatform_sjis or exbplatform_utf8). Tests may override it. It also selects the flavour:
-// ShiftJis is Brisel's (ScreenFlip paces to the vertical blank of a 60 Hz display, else to 60
-// frames per second by a timer; ProcessMessage waits while the window is inactive), Utf8 is BriselSub's
-// (neither; its WaitTimer(15) paces it).
-TextEncoding GetTextEncoding();
-void SetTextEncoding(TextEncoding encoding);
+// What sets the two executables apart, fixed by the flavour library each links: exbplatform_brisel
+// or exbplatform_briselsub (src/support/FlavourBrisel.cpp, FlavourBriselSub.cpp). The tests link
+// BriselSub's.
+struct Flavour {
+    TextEncoding encoding = TextEncoding::Utf8; // of the game's texts and paths
+    // ScreenFlip paces to the vertical blank of a 60 Hz display, else to 60 frames a second by a timer.
+    bool pacedFlip = false;
+    // ProcessMessage waits while the window is inactive (not when headless).
+    bool pauseWhileInactive = false;
+};
+
+// Replaces the linked flavour until Reset; tests name the parts they mean ({.pacedFlip = true}).
+// Set before DxLib_Init.
+void SetFlavour(const Flavour& flavour);
 
 // Set before DxLib_Init. They override the environment.
 void SetHeadless(bool headless);
@@ -71,7 +78,9 @@ void GetWindowSize(int* width, int* height);
 unsigned int ReadPixel(int x, int y);         // 0xRRGGBB of the back buffer as drawn so far
 bool SaveScreenshot(const std::string& path); // the back buffer as drawn so far, PNG
 
-// Brings every control back to its default (tests call it between cases, after DxLib_End).
+// Ends a started platform and brings every control, and every setting that outlives DxLib_End (the
+// window, the background colour, fonts, the text files' character set, the sound load type, the
+// flavour), back to how a run starts. Tests call it between cases.
 void Reset();
 
 } // namespace PlatformAutomation

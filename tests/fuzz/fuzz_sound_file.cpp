@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit([] { std::remove(g_path.c_str()); });
     SDL_GetMemoryFunctions(&sdlMalloc, &sdlCalloc, &sdlRealloc, &sdlFree);
     SDL_SetMemoryFunctions(CappedMalloc, CappedCalloc, CappedRealloc, sdlFree);
-    SoundSystem::InitializeForPull(44100);
+    Platform::SoundSystem::InitializeForPull(44100);
     return 0;
 }
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SetLoopSamplePosSoundMem(loopStart, handle);
         PlaySoundMem(handle, DX_PLAYTYPE_LOOP, 1);
         PlaySoundMem(handle, DX_PLAYTYPE_BACK, 1);
-        SoundSystem::Pull(out, 2048);
+        Platform::SoundSystem::Pull(out, 2048);
     }
     InitSoundMem();
     return 0;

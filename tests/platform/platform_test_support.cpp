@@ -1,6 +1,8 @@
 #include "platform_test_support.h"
 
+#include <cerrno>
 #include <fstream>
+#include <iconv.h>
 #include <png.h>
 #include <sstream>
 
@@ -16,6 +18,30 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::string ToShiftJis(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        ADD_FAILURE() << "iconv has no CP932 conversion";
+        return {};
+    }
+    std::string in = utf8, out;
+    char* inPtr = in.data();
+    std::size_t inLeft = in.size();
+    while (inLeft > 0) {
+        char buffer[256];
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            ADD_FAILURE() << "not CP932 text: " << utf8;
+            break;
+        }
+    }
+    iconv_close(cd);
+    return out;
 }
 
 void WriteRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {

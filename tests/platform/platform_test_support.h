@@ -16,6 +16,9 @@ namespace PlatformTesting {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
+// UTF-8 text as Brisel's game passes it: CP932 bytes. Fails the test on a character CP932 lacks.
+std::string ToShiftJis(const std::string& utf8);
+
 // An 8-bit RGBA PNG from 0xAARRGGBB pixels.
 void WriteRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
 // The pixels of a PNG as 0xAARRGGBB (empty when it cannot be read).

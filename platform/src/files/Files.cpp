@@ -8,6 +8,7 @@
 #include "files/Files.h"
 #include "DxLib.h"
 #include "PlatformAutomation.h"
+#include "support/Automation.h"
 #include "support/Diagnostics.h"
 #include "text/Encoding.h"
 #include "text/TextConvert.h"
@@ -118,7 +119,7 @@ OpenFile* Find(int handle) {
 
 bool Converting() {
     return GetFiles().charSet == DX_FILEREAD_CHARSET_SHIFTJIS &&
-           PlatformAutomation::GetTextEncoding() == PlatformAutomation::TextEncoding::Utf8;
+           CurrentFlavour().encoding == PlatformAutomation::TextEncoding::Utf8;
 }
 
 // After a CR: a following LF belongs to the same line end.

@@ -1,13 +1,14 @@
 #include "input/Input.h"
 #include "DxLib.h"
 #include "PlatformAutomation.h"
+#include "files/Files.h"
 #include "support/Diagnostics.h"
 #include "window/Window.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace Platform::Input {
@@ -140,11 +141,14 @@ bool LoadScript(const std::string& path) {
     PlatformAutomation::ClearInjectedInput();
     InputState& state = GetInput();
     state.injecting = true;
-    std::ifstream file(path);
-    if (!file) {
-        ReportFileError(path.c_str(), "input script cannot be opened; no key will be held");
+    // In the recorded-input format, so within the limit of the game's text files; refused, no key is held.
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!ReadWholeFile(path, kMaxTextFileBytes, "an input script", bytes, reason)) {
+        ReportFileError(path.c_str(), reason.c_str());
         return false;
     }
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
     std::string line;
     long count = 0;
     if (std::getline(file, line)) std::sscanf(line.c_str(), "%ld", &count);

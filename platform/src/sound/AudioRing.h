@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Platform {
+
 class AudioRing {
 public:
     // capacityFrames is rounded up to a power of two.
@@ -62,3 +64,5 @@ private:
     std::atomic<uint64_t> read_{0};
     std::atomic<uint64_t> write_{0};
 };
+
+} // namespace Platform

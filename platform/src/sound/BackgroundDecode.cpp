@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+namespace Platform {
+
 std::string TooLongForMemory(int64_t maxFrames) {
     return "longer than " + std::to_string(maxFrames) + " frames, too long to hold in memory";
 }
@@ -44,8 +46,8 @@ DecodedSamples DecodeAll(OggDecoder& decoder, const std::atomic<bool>* cancel, i
 BackgroundDecode::BackgroundDecode(std::unique_ptr<OggDecoder> decoder, std::string path)
     : path_(std::move(path)) {
     // Shared so that the job can be copied; only the job holds it.
-    result_ = Platform::Job<DecodedSamples>::Start(
-        [this, owned = std::shared_ptr<OggDecoder>(std::move(decoder))]() mutable {
+    result_ =
+        Job<DecodedSamples>::Start([this, owned = std::shared_ptr<OggDecoder>(std::move(decoder))]() mutable {
             DecodedSamples samples = DecodeAll(*owned, &cancel_);
             // Closed here: the thread taking the samples (under the mixer's lock) does not free the decoder.
             owned.reset();
@@ -66,3 +68,5 @@ BackgroundDecode::~BackgroundDecode() {
 DecodedSamples BackgroundDecode::Take() {
     return result_.Take();
 }
+
+} // namespace Platform

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace Platform {
+
 // The most frames one in-memory sound may hold: two minutes at 48 kHz (23 MB). A longer file is
 // refused; music that long is streamed.
 inline constexpr int64_t kMaxMemoryFrames = int64_t{120} * 48000;
@@ -49,5 +51,7 @@ public:
 private:
     std::string path_;
     std::atomic<bool> cancel_{false};
-    Platform::Job<DecodedSamples> result_;
+    Job<DecodedSamples> result_;
 };
+
+} // namespace Platform

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <utility>
 
+namespace Platform {
+
 namespace {
 
 constexpr float kFractionScale = 1.0f / 4294967296.0f;
@@ -88,8 +90,7 @@ bool Mixer::TakeDecoded(Sound& sound, bool wait) {
         }
     }
     // A file damaged past its headers plays what came before the damage; either way it is named once.
-    if (!decoded.failure.empty())
-        Platform::ReportFileError(finished->Path().c_str(), decoded.failure.c_str());
+    if (!decoded.failure.empty()) ReportFileError(finished->Path().c_str(), decoded.failure.c_str());
     return true;
 }
 
@@ -387,3 +388,5 @@ void Mixer::MixStreamVoice(Sound& sound, Voice& voice, uint64_t step, float left
     voice.position = position;
     if (ended && (position >> 32) >= available - consumed) voice.active = false;
 }
+
+} // namespace Platform

@@ -20,6 +20,8 @@
 #include <mutex>
 #include <string>
 
+namespace Platform {
+
 class Mixer {
 public:
     static constexpr int kDefaultRate = 44100;
@@ -94,3 +96,5 @@ private:
     int limiterHoldFrames_ = 0;
     float limiterRelease_ = 0.0f;
 };
+
+} // namespace Platform

@@ -1,10 +1,10 @@
 #include "sound/OggDecoder.h"
 
-#include "files/Files.h"
-
 #include <SDL_endian.h>
 
 #include <cstring>
+
+namespace Platform {
 
 namespace {
 
@@ -36,12 +36,6 @@ int RightChannel(int channels) {
 OggDecoder::~OggDecoder() {
     if (tested_) ov_clear(&vf_);
     if (file_) std::fclose(file_);
-}
-
-std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, Access access, std::string& reason) {
-    std::FILE* file = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
-    if (!file) return nullptr;
-    return Open(file, access, reason);
 }
 
 std::unique_ptr<OggDecoder> OggDecoder::Open(std::FILE* file, Access access, std::string& reason) {
@@ -135,3 +129,5 @@ int OggDecoder::Read(int16_t* out, int maxFrames) {
     }
     return done;
 }
+
+} // namespace Platform

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace Platform {
+
 class OggDecoder {
 public:
     // Sequential: read once from start to end (an effect decoded into memory); libvorbisfile then never
@@ -19,11 +21,10 @@ public:
     OggDecoder(const OggDecoder&) = delete;
     OggDecoder& operator=(const OggDecoder&) = delete;
 
-    // Reads the headers with libvorbisfile's partial open (ov_test), which gives the rate. Null with the
-    // reason when the file is not Ogg Vorbis or its headers are damaged. The rest of the open waits for
-    // Start, on the thread that decodes.
-    static std::unique_ptr<OggDecoder> Open(const std::string& path, Access access, std::string& reason);
-    // The same on a file opened to read; the decoder closes it, also on failure.
+    // Reads the headers of a file opened to read with libvorbisfile's partial open (ov_test), which gives
+    // the rate. Null with the reason when the file is not Ogg Vorbis or its headers are damaged. The rest
+    // of the open waits for Start, on the thread that decodes. The decoder closes the file, also on
+    // failure.
     static std::unique_ptr<OggDecoder> Open(std::FILE* file, Access access, std::string& reason);
 
     // Completes the open, once (a seekable file's links and length are found here); false when that
@@ -56,3 +57,5 @@ private:
     int pendingOffset_ = 0;
     int pendingChannels_ = 0;
 };
+
+} // namespace Platform

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace Platform {
+
 // Decodes a streamed sound ahead of the mixer into a ring. Restart and Fill run under the mixer's bank
 // lock (game thread or streaming thread); the audio callback only reads the ring and Ended.
 class SoundStream {
@@ -55,7 +57,7 @@ private:
     std::vector<int16_t> opening_;
     int openingFrames_ = 0;
     // Dropped (or waited for) before what it fills goes.
-    Platform::Job<bool> trial_;
+    Job<bool> trial_;
     bool damaged_ = false;
     AudioRing ring_; // written under the bank lock, read by the callback (the ring's own atomics)
     bool loop_ = false;
@@ -103,3 +105,5 @@ struct Sound {
     // start lies past the end.
     int64_t LoopTarget() const { return loopStart < frames ? loopStart : 0; }
 };
+
+} // namespace Platform

@@ -12,12 +12,6 @@
 
 namespace {
 
-// SetCreateSoundDataType's choice for the loads that follow: 3 streams, the others decode at load.
-int& CreateType() {
-    static int type = DX_SOUNDDATATYPE_MEMNOPRESS;
-    return type;
-}
-
 std::string Join(std::initializer_list<long long> values) {
     std::string text;
     for (long long value : values) {
@@ -34,6 +28,8 @@ int Traced(const char* operation, std::initializer_list<long long> arguments, in
 
 } // namespace
 
+using Platform::SoundSystem::GetMixer;
+
 int SetEnableXAudioFlag(int flag) {
     // One output path on Linux: accepted, no effect.
     return Traced("SetEnableXAudioFlag", {flag}, 0);
@@ -42,7 +38,8 @@ int SetEnableXAudioFlag(int flag) {
 int SetCreateSoundDataType(int type) {
     int result = -1;
     if (type >= 0 && type <= DX_SOUNDDATATYPE_FILE) {
-        CreateType() = type;
+        // 3 streams, the others decode at load.
+        Platform::SoundSystem::SetStreamedLoads(type == DX_SOUNDDATATYPE_FILE);
         result = 0;
     }
     return Traced("SetCreateSoundDataType", {type}, result);
@@ -53,10 +50,10 @@ int LoadSoundMem(const char* path, int bufferCount, int unionHandle) {
     if (path) {
         const std::string fsPath = Platform::PathForFileSystem(path);
         std::string reason;
-        std::unique_ptr<Sound> sound =
-            LoadSoundFile(fsPath, CreateType() == DX_SOUNDDATATYPE_FILE, bufferCount, reason, path);
+        std::unique_ptr<Platform::Sound> sound = Platform::LoadSoundFile(
+            fsPath, Platform::SoundSystem::StreamedLoads(), bufferCount, reason, path);
         if (sound) {
-            handle = SoundSystem::GetMixer().Add(std::move(sound));
+            handle = GetMixer().Add(std::move(sound));
         } else {
             Platform::ReportFileError(path, reason.c_str());
         }
@@ -73,41 +70,40 @@ int PlaySoundMem(int handle, int playType, int topPositionFlag) {
     int result = -1;
     // 0 (play and wait) is taken as 1: nothing in the game waits for a sound to end.
     if (playType == DX_PLAYTYPE_NORMAL || playType == DX_PLAYTYPE_BACK || playType == DX_PLAYTYPE_LOOP) {
-        result = SoundSystem::GetMixer().Play(handle, playType == DX_PLAYTYPE_LOOP, topPositionFlag != 0);
+        result = GetMixer().Play(handle, playType == DX_PLAYTYPE_LOOP, topPositionFlag != 0);
     }
     return Traced("PlaySoundMem", {handle, playType, topPositionFlag}, result);
 }
 
 int StopSoundMem(int handle) {
-    return Traced("StopSoundMem", {handle}, SoundSystem::GetMixer().Stop(handle));
+    return Traced("StopSoundMem", {handle}, GetMixer().Stop(handle));
 }
 
 int CheckSoundMem(int handle) {
-    const int result = SoundSystem::GetMixer().IsPlaying(handle);
+    const int result = GetMixer().IsPlaying(handle);
     if (Platform::TraceEnabled())
         Platform::Trace("CheckSoundMem", Join({handle}) + " -> " + std::to_string(result));
     return result;
 }
 
 int ChangeVolumeSoundMem(int volume, int handle) {
-    return Traced("ChangeVolumeSoundMem", {volume, handle},
-                  SoundSystem::GetMixer().SetVolume(handle, volume));
+    return Traced("ChangeVolumeSoundMem", {volume, handle}, GetMixer().SetVolume(handle, volume));
 }
 
 int ChangePanSoundMem(int pan, int handle) {
-    return Traced("ChangePanSoundMem", {pan, handle}, SoundSystem::GetMixer().SetPan(handle, pan));
+    return Traced("ChangePanSoundMem", {pan, handle}, GetMixer().SetPan(handle, pan));
 }
 
 int SetLoopSamplePosSoundMem(int samplePosition, int handle) {
     return Traced("SetLoopSamplePosSoundMem", {samplePosition, handle},
-                  SoundSystem::GetMixer().SetLoopStart(handle, samplePosition));
+                  GetMixer().SetLoopStart(handle, samplePosition));
 }
 
 int DeleteSoundMem(int handle) {
-    return Traced("DeleteSoundMem", {handle}, SoundSystem::GetMixer().Delete(handle));
+    return Traced("DeleteSoundMem", {handle}, GetMixer().Delete(handle));
 }
 
 int InitSoundMem(int logOutFlag) {
-    SoundSystem::GetMixer().DeleteAll();
+    GetMixer().DeleteAll();
     return Traced("InitSoundMem", {logOutFlag}, 0);
 }

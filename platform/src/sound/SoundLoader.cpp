@@ -10,16 +10,18 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace Platform {
+
 namespace {
 
 enum class FileKind { Unreadable, Ogg, Wav, Other };
 
 // The sniff's open keeps to the Ogg limit, the larger one: an Ogg file goes on in the file it opened.
-static_assert(Platform::kMaxOggFileBytes >= Platform::kMaxWavFileBytes);
+static_assert(kMaxOggFileBytes >= kMaxWavFileBytes);
 
 // oggFile: the open file when it is an Ogg file.
 FileKind SniffFile(const std::string& path, std::string& reason, std::FILE*& oggFile) {
-    std::FILE* file = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
+    std::FILE* file = OpenDataFile(path, kMaxOggFileBytes, reason);
     if (!file) return FileKind::Unreadable;
     char magic[4] = {};
     const ssize_t got = pread(fileno(file), magic, sizeof magic, 0);
@@ -35,7 +37,7 @@ FileKind SniffFile(const std::string& path, std::string& reason, std::FILE*& ogg
 
 bool LoadWav(const std::string& path, Sound& sound, std::string& reason) {
     std::vector<std::uint8_t> file;
-    if (!Platform::ReadWholeFile(path, Platform::kMaxWavFileBytes, "a WAV file", file, reason)) return false;
+    if (!ReadWholeFile(path, kMaxWavFileBytes, "a WAV file", file, reason)) return false;
     // A chunk that claims more than the file holds is read as far as the file goes. (SDL first asks
     // for what the claim says: address space it does not touch, or a refusal where the system gives
     // none, and then the file is refused.)
@@ -117,3 +119,5 @@ std::unique_ptr<Sound> LoadSoundFile(const std::string& path, bool streamed, int
     sound->decoding = std::make_unique<BackgroundDecode>(std::move(decoder), reportName);
     return sound;
 }
+
+} // namespace Platform

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+namespace Platform {
+
 SoundStream::SoundStream(std::unique_ptr<OggDecoder> decoder, std::string reportName)
     : decoder_(std::move(decoder)), reportName_(std::move(reportName)), ring_(kRingFrames) {
     // Also finishes libvorbisfile's open off the game thread. A play before the opening is in starts
     // when it is, from the streaming thread.
-    trial_ = Platform::Job<bool>::Start([this] {
+    trial_ = Job<bool>::Start([this] {
         opening_.resize(static_cast<size_t>(kOpeningFrames) * 2);
         const int got = decoder_->Read(opening_.data(), kOpeningFrames);
         openingFrames_ = got > 0 ? got : 0;
@@ -24,7 +26,7 @@ bool SoundStream::Settle(bool wait) {
     if (!trial_.Valid()) return true;
     if (!wait && !trial_.Ready()) return false;
     damaged_ = !trial_.Take();
-    if (damaged_) Platform::ReportFileError(reportName_.c_str(), "damaged Ogg Vorbis data");
+    if (damaged_) ReportFileError(reportName_.c_str(), "damaged Ogg Vorbis data");
     return true;
 }
 
@@ -91,3 +93,5 @@ void SoundStream::Fill(int maxFrames) {
         return;
     }
 }
+
+} // namespace Platform

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+namespace Platform {
+
 namespace {
 
 // Well under the time the stream rings hold, so they never run dry.
@@ -30,6 +32,7 @@ struct SoundState {
     WavCapture capture;
     // One flip's samples, sized when the capture starts so that a flip never allocates.
     std::vector<int16_t> flipBuffer;
+    bool streamedLoads = false;
 
     ~SoundState() { StopDevice(); }
 
@@ -139,6 +142,21 @@ void Shutdown() {
     state.mixer.DeleteAll();
 }
 
+void SetStreamedLoads(bool streamed) {
+    State().streamedLoads = streamed;
+}
+
+bool StreamedLoads() {
+    return State().streamedLoads;
+}
+
+void ResetSettings() {
+    Shutdown();
+    SoundState& state = State();
+    state.mixer.SetOutputRate(Mixer::kDefaultRate);
+    state.streamedLoads = false;
+}
+
 void OnFlip(long flips) {
     SoundState& state = State();
     if (!state.capture.IsOpen() || flips <= 0) return;
@@ -173,3 +191,5 @@ void Pull(int16_t* out, int frames) {
 }
 
 } // namespace SoundSystem
+
+} // namespace Platform

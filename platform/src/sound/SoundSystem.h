@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 
+namespace Platform {
+
 class Mixer;
 
-namespace SoundSystem {
+} // namespace Platform
+
+namespace Platform::SoundSystem {
 
 // Opens the audio device (SDL's dummy driver when headless or when no device opens). Never fails hard.
 // With a capture path the output goes into that WAV file instead: no device and no streaming thread;
@@ -22,9 +26,18 @@ void Shutdown();
 // The one mixer behind the sound operations; it exists before Initialize and after Shutdown.
 Mixer& GetMixer();
 
+// SetCreateSoundDataType's choice for the loads that follow: streamed from the file, or decoded into
+// memory. Kept across Shutdown; ResetSettings brings it back.
+void SetStreamedLoads(bool streamed);
+bool StreamedLoads();
+
+// Back to how a run starts (PlatformAutomation::Reset): no device, no sounds, the default output
+// rate, loads decoded into memory.
+void ResetSettings();
+
 // For tests and tools: no device and no streaming thread; the caller pulls the mixed output itself.
 void InitializeForPull(int outputRate);
 // Decodes what the streamed sounds need, then mixes `frames` stereo frames into out.
 void Pull(int16_t* out, int frames);
 
-} // namespace SoundSystem
+} // namespace Platform::SoundSystem

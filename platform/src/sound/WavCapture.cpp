@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace Platform {
+
 namespace {
 
 constexpr uint32_t kHeaderBytes = 44;
@@ -76,3 +78,5 @@ void WavCapture::Close() {
     std::fclose(file_);
     file_ = nullptr;
 }
+
+} // namespace Platform

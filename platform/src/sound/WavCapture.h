@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace Platform {
+
 class WavCapture {
 public:
     WavCapture() = default;
@@ -25,3 +27,5 @@ private:
     std::FILE* file_ = nullptr;
     uint32_t dataBytes_ = 0;
 };
+
+} // namespace Platform

@@ -1,7 +1,6 @@
 // Automation settings: environment first, programmatic overrides on top.
 #include "support/Automation.h"
 #include "support/Diagnostics.h"
-#include "text/Encoding.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,7 +22,8 @@ struct Overrides {
     std::optional<std::string> traceFile;
     std::optional<std::string> audioCapture;
     bool traceCapture = false;
-    std::optional<PlatformAutomation::TextEncoding> encoding;
+    // Written only while the platform is stopped; read by any of its threads while it runs.
+    std::optional<PlatformAutomation::Flavour> flavour;
 };
 
 struct State {
@@ -158,8 +158,9 @@ bool IsHeadless() {
     return Automation().headless;
 }
 
-bool IsPacedFlavour() {
-    return PlatformAutomation::GetTextEncoding() == PlatformAutomation::TextEncoding::ShiftJis;
+PlatformAutomation::Flavour CurrentFlavour() {
+    const auto& chosen = GetState().overrides.flavour;
+    return chosen ? *chosen : LinkedFlavour();
 }
 
 } // namespace Platform
@@ -168,13 +169,8 @@ namespace PlatformAutomation {
 
 using Platform::GetState;
 
-TextEncoding GetTextEncoding() {
-    const auto& o = Platform::GetState().overrides.encoding;
-    return o ? *o : Platform::LinkedTextEncoding();
-}
-
-void SetTextEncoding(TextEncoding encoding) {
-    Platform::GetState().overrides.encoding = encoding;
+void SetFlavour(const Flavour& flavour) {
+    Platform::GetState().overrides.flavour = flavour;
 }
 
 void SetHeadless(bool headless) {

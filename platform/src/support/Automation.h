@@ -32,8 +32,11 @@ void ReloadAutomationEnvironment();
 void ReportFirstFrame();
 
 bool IsHeadless();
-// Brisel's flavour (Shift-JIS texts) also paces ScreenFlip and pauses while the window is inactive.
-bool IsPacedFlavour();
+// The flavour in force: the linked one, unless a test set another.
+PlatformAutomation::Flavour CurrentFlavour();
+// Defined once per executable, by the flavour library it links (FlavourBrisel.cpp or
+// FlavourBriselSub.cpp).
+PlatformAutomation::Flavour LinkedFlavour();
 
 } // namespace Platform
 

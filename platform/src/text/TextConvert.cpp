@@ -6,7 +6,7 @@
 namespace Platform {
 namespace {
 
-// One converter per thread and direction: iconv descriptors keep state and the sound thread may
+// One converter per thread: iconv descriptors keep state and the sound thread may
 // convert paths too.
 class Converter {
 public:
@@ -52,22 +52,6 @@ private:
 void Cp932ToUtf8(std::string_view cp932, std::string& utf8) {
     thread_local Converter converter("UTF-8", "CP932");
     converter.Convert(cp932, utf8);
-}
-
-void Utf8ToCp932(std::string_view utf8, std::string& cp932) {
-    thread_local Converter converter("CP932", "UTF-8");
-    converter.Convert(utf8, cp932);
-}
-
-std::size_t Cp932PrefixLength(std::string_view text, std::size_t limit) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t width =
-            IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-        if (i + width > limit) break;
-        i += width;
-    }
-    return i;
 }
 
 std::size_t Utf8PrefixLength(std::string_view text, std::size_t limit) {

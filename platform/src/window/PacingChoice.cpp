@@ -16,12 +16,12 @@ bool RunsAtSixtyHz(double refreshHz) {
 } // namespace
 
 bool WantsVerticalSync(const PacingSituation& situation) {
-    return situation.pacedFlavour && !situation.unpaced && !situation.headless &&
+    return situation.pacedFlip && !situation.unpaced && !situation.headless &&
            RunsAtSixtyHz(situation.refreshHz);
 }
 
 FramePace ChoosePace(const PacingSituation& situation) {
-    if (!situation.pacedFlavour || situation.unpaced) return FramePace::None;
+    if (!situation.pacedFlip || situation.unpaced) return FramePace::None;
     if (WantsVerticalSync(situation) && situation.vsyncGranted) return FramePace::VerticalBlank;
     return FramePace::Timer;
 }
@@ -45,7 +45,7 @@ std::string DescribePace(FramePace pace, const PacingSituation& situation) {
     case FramePace::None:
         break;
     }
-    return line + (situation.pacedFlavour ? "none (unpaced)" : "15 ms wait after each flip");
+    return line + (situation.pacedFlip ? "none (unpaced)" : "15 ms wait after each flip");
 }
 
 } // namespace Platform

@@ -19,7 +19,7 @@ enum class FramePace {
 };
 
 struct PacingSituation {
-    bool pacedFlavour = true;  // Brisel
+    bool pacedFlip = true;     // the flavour's (Brisel's)
     bool unpaced = false;      // EXB_UNPACED
     bool headless = false;     // no display to wait for
     double refreshHz = 0;      // the window's display; 0 when the system does not say
@@ -103,7 +103,6 @@ public:
     }
 
     FramePace Pace() const { return pace_; }
-    const PacingSituation& Situation() const { return situation_; }
     std::string Describe() const { return DescribePace(pace_, situation_); }
 
     // Of a refresh: 70 frames a second at most at 60 Hz, and 2.5 ms to spare for the sleep's

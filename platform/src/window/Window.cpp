@@ -56,7 +56,7 @@ WindowState& GetWindow() {
 
 PacingSituation CurrentSituation(SDL_Window* window) {
     PacingSituation situation;
-    situation.pacedFlavour = IsPacedFlavour();
+    situation.pacedFlip = CurrentFlavour().pacedFlip;
     situation.unpaced = Automation().unpaced;
     situation.headless = IsHeadless();
     SDL_DisplayMode mode{};
@@ -166,10 +166,6 @@ long FlipCount() {
     return GetWindow().flips;
 }
 
-bool IsInitialized() {
-    return GetWindow().initialized;
-}
-
 } // namespace Platform
 
 using Platform::GetWindow;
@@ -213,7 +209,7 @@ int DxLib_Init() {
     }
     Platform::Text::Start();
     Platform::Input::Start(!headless);
-    SoundSystem::Initialize(headless, Platform::Automation().audioCapture);
+    Platform::SoundSystem::Initialize(headless, Platform::Automation().audioCapture);
     state.closed = false;
     state.focused = true;
     state.cover = Platform::DisplayCover{};
@@ -229,7 +225,7 @@ int DxLib_Init() {
 int DxLib_End() {
     WindowState& state = GetWindow();
     if (!state.initialized) return -1;
-    SoundSystem::Shutdown();
+    Platform::SoundSystem::Shutdown();
     Platform::Files::CloseAll();
     Platform::Input::Stop();
     Platform::Text::Stop();
@@ -253,7 +249,7 @@ int ProcessMessage() {
     while (SDL_PollEvent(&event))
         Platform::HandleEvent(state, event);
     // Brisel stands still in the background: wait here until the window is active again.
-    if (Platform::IsPacedFlavour() && !Platform::IsHeadless() && !state.focused) {
+    if (Platform::CurrentFlavour().pauseWhileInactive && !Platform::IsHeadless() && !state.focused) {
         Platform::FrameTimes::PauseWork();
         while (!state.focused && !state.closed && !state.quitRequested && SDL_WaitEvent(&event)) {
             Platform::HandleEvent(state, event);
@@ -279,7 +275,7 @@ int ScreenFlip() {
     Platform::Graphics::FinishReadyDecode();
     if (state.flips == 0) Platform::ReportFirstFrame();
     ++state.flips;
-    SoundSystem::OnFlip(state.flips);
+    Platform::SoundSystem::OnFlip(state.flips);
     Platform::Input::OnFlip(state.flips);
     Platform::FrameTimes::EndFrame();
     if (state.pacing.Pace() == Platform::FramePace::Timer) {
@@ -394,6 +390,7 @@ void Reset() {
     Platform::ResetRandom();
     Platform::Text::ResetSettings();
     Platform::Files::ResetSettings();
+    Platform::SoundSystem::ResetSettings();
     Platform::Graphics::Background() = Platform::Graphics::BackgroundColour{};
     ClearInjectedInput();
 }

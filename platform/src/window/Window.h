@@ -5,6 +5,5 @@ namespace Platform {
 
 // The number of ScreenFlip calls since DxLib_Init.
 long FlipCount();
-bool IsInitialized();
 
 } // namespace Platform

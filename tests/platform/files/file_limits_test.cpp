@@ -8,6 +8,7 @@
 #include "sound/BackgroundDecode.h"
 #include "sound/OggDecoder.h"
 #include "sound/sound_fixtures.h"
+#include "sound/sound_test_support.h"
 #include "sound/SoundSystem.h"
 
 #include <algorithm>
@@ -20,6 +21,10 @@
 
 namespace {
 
+using Platform::DecodeAll;
+using Platform::DecodedSamples;
+using Platform::kMaxMemoryFrames;
+using Platform::OggDecoder;
 using PngFixtures::DeflatedZeros;
 using PngFixtures::PngClaiming;
 
@@ -36,13 +41,7 @@ void WriteSparse(const std::string& path, off_t size) {
     ASSERT_EQ(truncate(path.c_str(), size), 0);
 }
 
-class FileLimits : public PlatformTesting::PlatformTest {
-protected:
-    void TearDown() override {
-        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
-        PlatformTest::TearDown();
-    }
-};
+class FileLimits : public PlatformTesting::PlatformTest {};
 
 struct Reader {
     const char* name;
@@ -217,14 +216,11 @@ TEST_F(FileLimits, ImageDataTooShortToFillItsPictureIsRefusedBeforeDecoding) {
 
 class SoundLimits : public ::testing::Test {
 protected:
-    void SetUp() override { SoundSystem::InitializeForPull(44100); }
-    void TearDown() override {
-        InitSoundMem();
-        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
-    }
+    void SetUp() override { Platform::SoundSystem::InitializeForPull(44100); }
+    void TearDown() override { PlatformAutomation::Reset(); }
     static std::vector<int16_t> Pull(int frames) {
         std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-        SoundSystem::Pull(out.data(), frames);
+        Platform::SoundSystem::Pull(out.data(), frames);
         return out;
     }
     exbtest::TempDir dir;
@@ -306,7 +302,7 @@ TEST_F(SoundLimits, DecodingStopsAtTheCapWhateverTheFileStates) {
     };
     for (const Case& c : {Case{20000, 20000, false}, Case{19999, 0, true}, Case{1000, 0, true}}) {
         std::string reason;
-        std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, OggDecoder::Access::Sequential, reason);
+        std::unique_ptr<OggDecoder> decoder = OpenOggDecoder(path, OggDecoder::Access::Sequential, reason);
         ASSERT_TRUE(decoder) << reason;
         const DecodedSamples decoded = DecodeAll(*decoder, nullptr, c.cap);
         EXPECT_EQ(decoded.frames, c.frames) << c.cap;

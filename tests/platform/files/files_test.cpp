@@ -1,8 +1,6 @@
 // Data files: line reading at the buffer limit and at the end, Shift-JIS conversion, formatted reads.
 #include "platform_test_support.h"
 
-#include "text/TextConvert.h"
-
 #include <cstring>
 
 namespace {
@@ -88,8 +86,7 @@ TEST_F(Files, EndOfFileLeavesTheBufferAsItWas) {
 }
 
 TEST_F(Files, ShiftJisCharactersAreNotSplitAtTheLimit) {
-    std::string sjis;
-    Platform::Utf8ToCp932("あいう", sjis); // six bytes
+    const std::string sjis = PlatformTesting::ToShiftJis("あいう"); // six bytes
     int handle = Open("x" + sjis + "\n");
     // Five bytes fit: "x", "あ", "い"; the third character starts the next part.
     Lines lines = ReadAll(handle, 6);
@@ -99,9 +96,8 @@ TEST_F(Files, ShiftJisCharactersAreNotSplitAtTheLimit) {
 }
 
 TEST_F(Files, ShiftJisFilesConvertToUtf8AfterSetCharSet) {
-    std::string line1, line2;
-    Platform::Utf8ToCp932("スタッフ,王子", line1);
-    Platform::Utf8ToCp932(std::string(100, 'x').append("王国を取り戻す冒険"), line2);
+    const std::string line1 = PlatformTesting::ToShiftJis("スタッフ,王子");
+    const std::string line2 = PlatformTesting::ToShiftJis(std::string(100, 'x').append("王国を取り戻す冒険"));
     std::string bytes = line1 + "\r\n" + line2 + "\r\n";
     int raw = Open(bytes);
     EXPECT_EQ(ReadAll(raw)[0].second, line1) << "data files are read as they are by default";
@@ -166,14 +162,13 @@ TEST_F(Files, InvalidHandlesAreRejected) {
 TEST_F(Files, JapanesePathsOpenInTheShiftJisBuild) {
     PlatformAutomation::Reset();
     PlatformAutomation::SetHeadless(true);
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    PlatformAutomation::SetFlavour({.encoding = PlatformAutomation::TextEncoding::ShiftJis});
     Start();
     std::string name = "投げる.png";
     PlatformTesting::WriteRgbaPng(dir_.File(name), 2, 2, std::vector<std::uint32_t>(4, 0xFFFFFFFF));
     PlatformTesting::WriteFile(dir_.File("けちゃぷ.dat"), "1\n");
-    std::string sjisImage, sjisData;
-    Platform::Utf8ToCp932(dir_.File(name), sjisImage);
-    Platform::Utf8ToCp932(dir_.File("けちゃぷ.dat"), sjisData);
+    const std::string sjisImage = PlatformTesting::ToShiftJis(dir_.File(name));
+    const std::string sjisData = PlatformTesting::ToShiftJis(dir_.File("けちゃぷ.dat"));
     EXPECT_EQ(sjisImage.find("\x93\x8A\x82\xB0\x82\xE9"), dir_.Path().size() + 1)
         << "the bytes Brisel passes";
     EXPECT_GT(LoadGraph(sjisImage.c_str()), 0);

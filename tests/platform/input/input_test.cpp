@@ -1,7 +1,11 @@
 // Keyboard codes, pad folding and injected or scripted input.
 #include "platform_test_support.h"
 
+#include "files/Files.h"
 #include "input/Input.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -162,15 +166,38 @@ TEST_F(Script, EventsTakeEffectFromTheirFlipOn) {
     }
 }
 
-TEST_F(Script, MissingScriptHoldsNothing) {
-    PlatformAutomation::SetInputScript(dir_.File("none.dat"));
-    testing::internal::CaptureStderr();
-    Start();
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("none.dat"), std::string::npos);
-    std::vector<char> keys(256, 1);
-    GetHitKeyStateAll(keys.data());
-    EXPECT_EQ(keys, std::vector<char>(256, 0));
+// A script that cannot be used is named with the reason, as every reader names a refused file, and
+// holds nothing; a FIFO without a writer does not hold up the start.
+TEST_F(Script, UnusableScriptIsNamedAndHoldsNothing) {
+    const std::string folder = dir_.File("folder.dat");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string fifo = dir_.File("fifo.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Z held from the start, were it read.
+    const std::string large = dir_.File("large.dat");
+    PlatformTesting::WriteFile(large, "1\n0,44,1,\n");
+    ASSERT_EQ(truncate(large.c_str(), static_cast<off_t>(Platform::kMaxTextFileBytes) + 1), 0);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{dir_.File("none.dat"), "No such file or directory"}, Case{folder, "not a regular file"},
+          Case{fifo, "not a regular file"}, Case{large, "larger than the limit"}}) {
+        SCOPED_TRACE(c.path);
+        PlatformAutomation::Reset();
+        PlatformAutomation::SetHeadless(true);
+        PlatformAutomation::SetUnpaced(true);
+        PlatformAutomation::SetInputScript(c.path);
+        testing::internal::CaptureStderr();
+        Start();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("exbplatform: " + c.path + ": " + c.reason), std::string::npos) << err;
+        std::vector<char> keys(256, 1);
+        GetHitKeyStateAll(keys.data());
+        EXPECT_EQ(keys, std::vector<char>(256, 0));
+        EXPECT_EQ(GetJoypadInputState(DX_INPUT_PAD1), 0);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 namespace {
 
+using Platform::OggDecoder;
 using SoundFixtures::WriteBytes;
 using SoundFixtures::WriteOgg;
 
@@ -34,7 +35,7 @@ class SoundWavTest : public SoundTest, public ::testing::WithParamInterface<WavC
 // channel count and sample size, and whatever rate the device runs at.
 TEST_P(SoundWavTest, PlaysAtTheRightPitchAndLength) {
     const WavCase& c = GetParam();
-    StartPull(c.outputRate);
+    Platform::SoundSystem::InitializeForPull(c.outputRate);
     const int frames = c.rate / 4;
     std::vector<int16_t> samples;
     for (int i = 0; i < frames; ++i) {
@@ -101,7 +102,7 @@ TEST_F(SoundTest, DecoderKnowsTheRateAtOnceAndASeekableFilesLengthOnceStarted) {
     for (const auto access : {OggDecoder::Access::Seekable, OggDecoder::Access::Sequential}) {
         const bool seekable = access == OggDecoder::Access::Seekable;
         std::string reason;
-        std::unique_ptr<OggDecoder> decoder = OggDecoder::Open(path, access, reason);
+        std::unique_ptr<OggDecoder> decoder = OpenOggDecoder(path, access, reason);
         ASSERT_TRUE(decoder) << reason;
         EXPECT_EQ(decoder->Rate(), 32000);
         EXPECT_EQ(decoder->TotalFrames(), 0);
@@ -408,7 +409,7 @@ TEST(SoundDeviceTest, StreamsOnTheDummyDeviceAndShutsDownCleanly) {
     exbtest::TempDir dir;
     const std::string path = dir.File("music.ogg");
     ASSERT_TRUE(WriteOgg(path, 44100, 2, SoundFixtures::Sine(44100, 2, 440, 30000)));
-    ASSERT_TRUE(SoundSystem::Initialize(true));
+    ASSERT_TRUE(Platform::SoundSystem::Initialize(true));
     SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
     const int music = LoadSoundMem(path.c_str(), 3, -1);
     SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
@@ -430,7 +431,7 @@ TEST(SoundDeviceTest, StreamsOnTheDummyDeviceAndShutsDownCleanly) {
     EXPECT_EQ(CheckSoundMem(effect), 0);
     StopSoundMem(music);
     EXPECT_EQ(CheckSoundMem(music), 0);
-    SoundSystem::Shutdown();
+    Platform::SoundSystem::Shutdown();
     EXPECT_EQ(CheckSoundMem(music), -1);
 }
 

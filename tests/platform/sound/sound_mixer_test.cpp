@@ -255,7 +255,7 @@ TEST_F(SoundLevelTest, LoudMixIsLimitedUnderFullScaleInsteadOfWrapping) {
     PlaySoundMem(other, DX_PLAYTYPE_LOOP, 1);
     // 40000 on the left comes down to the threshold; the right's sum, 0, stays 0.
     const auto [left, right] = Level();
-    EXPECT_NEAR(left, Mixer::kLimiterThreshold, 1.0);
+    EXPECT_NEAR(left, Platform::Mixer::kLimiterThreshold, 1.0);
     EXPECT_LT(left, 32767);
     EXPECT_EQ(right, 0);
 }
@@ -316,7 +316,7 @@ TEST_F(SoundLimiterTest, MixUnderTheThresholdPassesUnchangedAlsoAfterALoudBurst)
     const int burstPeak = std::abs(*std::max_element(
         burst.begin(), burst.end(), [](int16_t x, int16_t y) { return std::abs(x) < std::abs(y); }));
     EXPECT_GT(burstPeak, 28000);
-    EXPECT_LE(burstPeak, Mixer::kLimiterThreshold + 1);
+    EXPECT_LE(burstPeak, Platform::Mixer::kLimiterThreshold + 1);
     // ... and half a second later the gain is all the way back.
     PullPieces(22050);
     expectUnchanged("after the burst");
@@ -350,7 +350,7 @@ TEST_F(SoundLimiterTest, PileOfLoudVoicesNeverReachesFullScaleNorWraps) {
         positive += x > 20000;
         negative += x < -20000;
     }
-    EXPECT_LE(peak, Mixer::kLimiterThreshold + 1);
+    EXPECT_LE(peak, Platform::Mixer::kLimiterThreshold + 1);
     // Loud both ways: the limiter scaled the sum, it did not squash it to one side or to silence.
     EXPECT_GT(positive, 1000);
     EXPECT_GT(negative, 1000);
@@ -358,7 +358,7 @@ TEST_F(SoundLimiterTest, PileOfLoudVoicesNeverReachesFullScaleNorWraps) {
 
 TEST_F(SoundLimiterTest, SteadyLoudLowToneIsScaledNotDistorted) {
     // A 60 Hz tone at twice the threshold: the gain must stay put between its peaks (no pumping).
-    const double amplitude = Mixer::kLimiterThreshold;
+    const double amplitude = Platform::Mixer::kLimiterThreshold;
     const int tone = LoadSoundMem(StereoWav(
                                       "tone.wav", 44100, [&](int i) { return SineAt(i, 60.0, amplitude); },
                                       [&](int i) { return SineAt(i, 60.0, amplitude, 2.0); })

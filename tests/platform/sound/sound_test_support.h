@@ -2,6 +2,9 @@
 #pragma once
 
 #include "DxLib.h"
+#include "PlatformAutomation.h"
+#include "files/Files.h"
+#include "sound/OggDecoder.h"
 #include "sound/SoundSystem.h"
 #include "TempDir.h"
 #include "sound_fixtures.h"
@@ -9,25 +12,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
+
+// A decoder on an Ogg file, opened as the loader opens one.
+inline std::unique_ptr<Platform::OggDecoder>
+OpenOggDecoder(const std::string& path, Platform::OggDecoder::Access access, std::string& reason) {
+    std::FILE* file = Platform::OpenDataFile(path, Platform::kMaxOggFileBytes, reason);
+    return file ? Platform::OggDecoder::Open(file, access, reason) : nullptr;
+}
 
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override { StartPull(44100); }
-    void TearDown() override {
-        InitSoundMem();
-        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
-    }
-
-    void StartPull(int rate) {
-        SoundSystem::InitializeForPull(rate);
-        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
-    }
+    void SetUp() override { Platform::SoundSystem::InitializeForPull(44100); }
+    void TearDown() override { PlatformAutomation::Reset(); }
 
     // Interleaved stereo output.
     static std::vector<int16_t> Pull(int frames) {
         std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
-        SoundSystem::Pull(out.data(), frames);
+        Platform::SoundSystem::Pull(out.data(), frames);
         return out;
     }
 

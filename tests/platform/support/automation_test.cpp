@@ -1,6 +1,10 @@
 // The automation controls and the life cycle: frame limit, quit, screenshots, seed, trace, window state.
 #include "platform_test_support.h"
 
+#include "sound/Mixer.h"
+#include "sound/SoundSystem.h"
+#include "support/Automation.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -141,8 +145,7 @@ TEST_F(Automation, FrameTimesHoldEachFrameWorkAndNotTheWaits) {
     const std::string path = dir_.File("frames.txt");
     setenv("EXB_FRAME_TIMES", path.c_str(), 1);
     PlatformAutomation::SetUnpaced(false);
-    // Brisel's flavour: every flip waits for the 60 Hz pace.
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    PlatformAutomation::SetFlavour({.pacedFlip = true}); // every flip waits for the 60 Hz pace
     Start();
     constexpr long long kLoadingNs = 300000000; // before the frame loop: start-up, not a frame
     constexpr long long kBusyNs = 30000000;
@@ -333,6 +336,41 @@ TEST_F(Automation, StartAndEndCanRepeat) {
         EXPECT_FALSE(PlatformAutomation::IsInitialized());
     }
     EXPECT_EQ(DxLib_End(), -1);
+}
+
+// What a run sets that outlives DxLib_End goes back to how a run starts, so that no test undoes its own.
+TEST_F(Automation, ResetBringsBackEverySettingThatOutlivesTheRun) {
+    const std::string lines = dir_.File("lines.dat");
+    PlatformTesting::WriteFile(lines, "\x8F\x89\n");
+    PlatformAutomation::SetFlavour({.pacedFlip = true});
+    Start();
+    ChangeWindowMode(FALSE);
+    SetGraphMode(320, 240, 32, 60);
+    SetMainWindowText("title");
+    SetBackgroundColor(255, 0, 0);
+    EXT_FileRead_SetCharSet(DX_FILEREAD_CHARSET_SHIFTJIS);
+    SetCreateSoundDataType(DX_SOUNDDATATYPE_FILE);
+    DxLib_End();
+    Platform::SoundSystem::InitializeForPull(48000); // the tests' mixer, pulled without a device
+
+    PlatformAutomation::Reset();
+    EXPECT_FALSE(PlatformAutomation::IsFullScreen());
+    EXPECT_EQ(PlatformAutomation::GetWindowTitle(), "");
+    EXPECT_FALSE(Platform::CurrentFlavour().pacedFlip);
+    EXPECT_FALSE(Platform::SoundSystem::StreamedLoads());
+    EXPECT_EQ(Platform::SoundSystem::GetMixer().OutputRate(), Platform::Mixer::kDefaultRate);
+    PlatformAutomation::SetHeadless(true);
+    Start();
+    int w = 0, h = 0;
+    PlatformAutomation::GetWindowSize(&w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 480);
+    ClearDrawScreen();
+    EXPECT_EQ(Pixel(0, 0), 0u) << "black background";
+    const int file = FileRead_open(lines.c_str());
+    char line[16] = {};
+    ASSERT_EQ(FileRead_gets(line, sizeof line, file), 2);
+    EXPECT_STREQ(line, "\x8F\x89") << "read as it is, not converted";
 }
 
 // A small program in the game's shape that draws every primitive, run headless through the

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Encoding, Cp932ConvertsBothWays) {
+TEST(Encoding, Cp932ConvertsToUtf8) {
     struct Case {
         const char* utf8;
         const char* cp932;
@@ -18,8 +18,7 @@ TEST(Encoding, Cp932ConvertsBothWays) {
         std::string out;
         Platform::Cp932ToUtf8(c.cp932, out);
         EXPECT_EQ(out, c.utf8);
-        Platform::Utf8ToCp932(c.utf8, out);
-        EXPECT_EQ(out, c.cp932);
+        EXPECT_EQ(PlatformTesting::ToShiftJis(c.utf8), c.cp932) << "the tests' own Shift-JIS agrees";
     }
 }
 
@@ -31,11 +30,7 @@ TEST(Encoding, BrokenShiftJisBecomesQuestionMarksAndGoesOn) {
     EXPECT_EQ(out, "?Z");
 }
 
-TEST(Encoding, PrefixesNeverCutACharacter) {
-    std::string sjis = "a\x82\xA0\x82\xA2";
-    EXPECT_EQ(Platform::Cp932PrefixLength(sjis, 2), 1u);
-    EXPECT_EQ(Platform::Cp932PrefixLength(sjis, 3), 3u);
-    EXPECT_EQ(Platform::Cp932PrefixLength(sjis, 10), 5u);
+TEST(Encoding, Utf8PrefixesNeverCutACharacter) {
     std::string utf8 = "aあい";
     EXPECT_EQ(Platform::Utf8PrefixLength(utf8, 3), 1u);
     EXPECT_EQ(Platform::Utf8PrefixLength(utf8, 4), 4u);
@@ -43,12 +38,10 @@ TEST(Encoding, PrefixesNeverCutACharacter) {
     EXPECT_EQ(Platform::Utf8PrefixLength(utf8, 7), 7u);
 }
 
-TEST(Encoding, GameTextsFollowTheExecutablesEncoding) {
+TEST(Encoding, GameTextsFollowTheFlavoursEncoding) {
     PlatformAutomation::Reset();
-    EXPECT_EQ(PlatformAutomation::GetTextEncoding(), PlatformAutomation::TextEncoding::Utf8)
-        << "the tests link the UTF-8 encoding library";
-    EXPECT_EQ(Platform::GameTextToUtf8("\x8F\x89"), "\x8F\x89");
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    EXPECT_EQ(Platform::GameTextToUtf8("\x8F\x89"), "\x8F\x89") << "the tests link BriselSub's flavour";
+    PlatformAutomation::SetFlavour({.encoding = PlatformAutomation::TextEncoding::ShiftJis});
     EXPECT_EQ(Platform::GameTextToUtf8("\x8F\x89"), "初");
     EXPECT_EQ(Platform::PathForFileSystem("map/\x8F\x89.dat"), "map/初.dat");
     EXPECT_EQ(Platform::TraceQuote("a\"b\\c\nd"), "\"a\\\"b\\\\c\\nd\"");

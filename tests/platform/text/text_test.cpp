@@ -1,8 +1,6 @@
 // Text drawing with the default font: placement, edge, colour, formatting and width.
 #include "platform_test_support.h"
 
-#include "text/TextConvert.h"
-
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -164,11 +162,10 @@ TEST_F(Text, JapaneseTextRendersInBothEncodings) {
     Census fromUtf8 = Count(0, 0, 400, 60, kWhite, kRed);
     EXPECT_GT(fromUtf8.glyph, 50);
 
-    std::string sjis;
-    Platform::Utf8ToCp932(utf8, sjis);
+    const std::string sjis = PlatformTesting::ToShiftJis(utf8);
     PlatformAutomation::Reset();
     PlatformAutomation::SetHeadless(true);
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    PlatformAutomation::SetFlavour({.encoding = PlatformAutomation::TextEncoding::ShiftJis});
     Start();
     UseFont(DX_FONTTYPE_EDGE);
     PlatformAutomation::SetTraceCapture(true);

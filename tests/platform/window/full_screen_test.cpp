@@ -59,9 +59,9 @@ protected:
     }
 
     // The game's window of 640 × 480, started on the server as the game starts it.
-    void StartWindowed(PlatformAutomation::TextEncoding flavour) {
+    void StartWindowed(const PlatformAutomation::Flavour& flavour) {
         PlatformAutomation::Reset();
-        PlatformAutomation::SetTextEncoding(flavour);
+        PlatformAutomation::SetFlavour(flavour);
         PlatformAutomation::SetHeadless(false);
         PlatformAutomation::SetUnpaced(true);
         SetMainWindowText(kTitle);
@@ -117,16 +117,19 @@ protected:
 };
 
 TEST_F(BareXServerFullScreen, F4CoversTheDisplayAndF4AgainPutsTheWindowBackWhereItWas) {
+    using PlatformAutomation::Flavour;
     using PlatformAutomation::TextEncoding;
+    const Flavour brisel{.encoding = TextEncoding::ShiftJis, .pacedFlip = true, .pauseWhileInactive = true};
+    const Flavour briselSub{};
     struct Case {
         const char* name;
-        TextEncoding flavour;
+        Flavour flavour;
         std::optional<Geometry> movedTo; // where the window is put before the first F4
         int rounds;                      // F4 twice, each
     } const cases[] = {
-        {"BriselSub, centred, one round", TextEncoding::Utf8, std::nullopt, 1},
-        {"Brisel, centred, three rounds", TextEncoding::ShiftJis, std::nullopt, 3},
-        {"BriselSub, moved, two rounds", TextEncoding::Utf8, Geometry{100, 60, 640, 480}, 2},
+        {"BriselSub, centred, one round", briselSub, std::nullopt, 1},
+        {"Brisel, centred, three rounds", brisel, std::nullopt, 3},
+        {"BriselSub, moved, two rounds", briselSub, Geometry{100, 60, 640, 480}, 2},
     };
     const Geometry display{0, 0, kScreenWidth, kScreenHeight};
     for (const Case& c : cases) {

@@ -155,7 +155,7 @@ TEST(PacingChoice, BriselWaitsForTheVerticalBlankOnlyOnSixtyHzDisplaysThatHonour
         for (bool brisel : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (brisel ? ", Brisel" : ", BriselSub"));
             PacingSituation situation;
-            situation.pacedFlavour = brisel;
+            situation.pacedFlip = brisel;
             situation.refreshHz = c.refreshHz;
             const bool asks = Platform::WantsVerticalSync(situation);
             EXPECT_EQ(asks, brisel && c.refreshHz >= 59 && c.refreshHz <= 61);
@@ -322,7 +322,7 @@ protected:
 };
 
 TEST_F(Pacing, BriselFlipsAtSixtyPerSecondAndSleepsBetween) {
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis); // Brisel's flavour
+    PlatformAutomation::SetFlavour({.pacedFlip = true});
     PlatformAutomation::SetUnpaced(false);
     Start();
     ScreenFlip();
@@ -351,8 +351,32 @@ TEST_F(Pacing, BriselSubFlipsWithoutWaitingAndWaitTimerWaits) {
     EXPECT_GE(waited, 0.014);
 }
 
+// Each part of the flavour is read for itself: the pace the start-up names follows the paced flip,
+// whatever the encoding.
+TEST_F(Pacing, ThePaceFollowsTheFlavoursPacedFlipNotItsEncoding) {
+    using PlatformAutomation::TextEncoding;
+    struct Case {
+        PlatformAutomation::Flavour flavour;
+        const char* pace;
+    };
+    for (const Case& c :
+         {Case{{.encoding = TextEncoding::ShiftJis}, "15 ms wait after each flip"},
+          Case{{.pacedFlip = true}, "timer at 60 frames a second (no display)"},
+          Case{{TextEncoding::ShiftJis, true, true}, "timer at 60 frames a second (no display)"}}) {
+        SCOPED_TRACE(c.pace);
+        PlatformAutomation::Reset();
+        PlatformAutomation::SetHeadless(true);
+        PlatformAutomation::SetUnpaced(false);
+        PlatformAutomation::SetFlavour(c.flavour);
+        testing::internal::CaptureStderr();
+        Start();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("exbplatform: pacing: ") + c.pace + "\n"), std::string::npos) << err;
+    }
+}
+
 TEST_F(Pacing, UnpacedRunsDoNotWaitAtAll) {
-    PlatformAutomation::SetTextEncoding(PlatformAutomation::TextEncoding::ShiftJis);
+    PlatformAutomation::SetFlavour({.pacedFlip = true});
     Start(); // the fixture runs unpaced
     auto begin = std::chrono::steady_clock::now();
     for (int i = 0; i < 60; ++i) {
