@@ -264,6 +264,13 @@ std::int64_t ThreadCpuNs() {
 
 } // namespace
 
+bool AwaitsTexture(int handle) {
+    std::optional<Image>* slot = FindSlot(GetState(), handle);
+    if (!slot || !*slot || !(*slot)->pending) return false;
+    const Job<DecodeResult>& result = (*slot)->pending->result;
+    return result.Valid() && result.Ready();
+}
+
 void FinishReadyDecode() {
     State& state = GetState();
     // Sleeping takes no CPU time: this is the frame's work since the last flip.

@@ -68,6 +68,8 @@ BackgroundColour& Background();
 // The image of a handle, ready to draw (it waits for a decode still running); nullptr when the
 // handle is not valid or its file turned out not to decode.
 Image* FindImage(int handle);
+// Whether handle's picture is decoded and its texture still to be made (tests wait for that).
+bool AwaitsTexture(int handle);
 // Selects the target of drawScreen in the renderer and applies the clip rectangle.
 void SelectTarget(State& state);
 TexturePtr MakeTexture(SDL_Texture* texture);
