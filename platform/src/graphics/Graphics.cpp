@@ -164,6 +164,7 @@ struct DecodeResult {
 
 } // namespace
 
+// The game thread's, like the Job handle in it; the worker has only the job's own copy.
 struct PendingDecode {
     std::string path; // as the game gave it, for the report
     Job<DecodeResult> result;

@@ -32,6 +32,8 @@ struct Image {
     SDL_Rect kept{};
 };
 
+// The game thread's only, like SDL's renderer: a decode on a worker gets the file's bytes and hands
+// back its DecodeResult through its Job.
 struct State {
     SDL_Renderer* renderer = nullptr;
     TexturePtr backBuffer;

@@ -48,6 +48,6 @@ public:
 
 private:
     std::string path_;
-    std::atomic<bool> cancel_{false};
-    Platform::Job<DecodedSamples> result_;
+    std::atomic<bool> cancel_{false};      // atomic: read by the decoding worker
+    Platform::Job<DecodedSamples> result_; // the mixer's bank lock (Ready, Take)
 };

@@ -26,6 +26,8 @@ struct Overrides {
     std::optional<PlatformAutomation::TextEncoding> encoding;
 };
 
+// The game thread's, but for overrides.encoding, which the streaming thread reads to name a sound file
+// (ReportFileError): it is set before DxLib_Init starts that thread, or after DxLib_End has joined it.
 struct State {
     bool environmentRead = false;
     AutomationSettings environment;
