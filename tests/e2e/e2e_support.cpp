@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "TempDir.h"
@@ -38,6 +41,23 @@ void WriteFontConfig(const fs::path& file, const fs::path& cacheDir) {
     std::ofstream(file) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                         << "<fontconfig>\n  <dir>" << kPackagedFontDir << "</dir>\n  <cachedir>"
                         << cacheDir.string() << "</cachedir>\n</fontconfig>\n";
+}
+
+// Waits until the run's standard error holds text and the run has shown the frame whose screenshot
+// goes to reached, then asks it to quit. Returns at once when the run ends by itself.
+void QuitOnceSaid(pid_t child, const fs::path& errors, const fs::path& reached, const std::string& text) {
+    for (;;) {
+        siginfo_t ended{};
+        // WNOWAIT leaves the exit status for wait4.
+        if (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+            ended.si_pid == child)
+            return;
+        if (fs::exists(reached) && ReadFile(errors).find(text) != std::string::npos) {
+            kill(child, SIGTERM);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 } // namespace
@@ -228,6 +248,11 @@ GameRun RunGame(const RunOptions& options) {
         shots += (shots.empty() ? "" : ",") + std::to_string(frame) + ":" +
                  (scratch / ("shot" + std::to_string(frame) + ".png")).string();
     }
+    // The screenshot of the minimum's frame tells that the run has got that far.
+    const fs::path reached = scratch / "reached.png";
+    if (!options.quitOnceStandardErrorHas.empty()) {
+        shots += (shots.empty() ? "" : ",") + std::to_string(options.minimumFrames) + ":" + reached.string();
+    }
     if (!shots.empty()) {
         environment.emplace_back("EXB_SCREENSHOT", shots);
     }
@@ -258,6 +283,9 @@ GameRun RunGame(const RunOptions& options) {
         alarm(kRunTimeoutSeconds);
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(127);
+    }
+    if (child > 0 && !options.quitOnceStandardErrorHas.empty()) {
+        QuitOnceSaid(child, errors, reached, options.quitOnceStandardErrorHas);
     }
     int status = 0;
     struct rusage usage {};

@@ -95,6 +95,11 @@ struct RunOptions {
     std::string preload; // LD_PRELOAD, a library that stands in for parts of SDL
     // More variables for the game, such as the preloaded library's.
     std::vector<std::pair<std::string, std::string>> environment;
+    // For what a worker reports whenever its work ends: with this set, `frames` is only a bound. Once
+    // the run has flipped minimumFrames frames and its standard error holds this text, it is asked to
+    // quit as a window manager would (SIGTERM, which SDL turns into a quit event).
+    std::string quitOnceStandardErrorHas;
+    long minimumFrames = 0;
 };
 
 struct GameRun {

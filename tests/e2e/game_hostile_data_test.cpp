@@ -1,6 +1,7 @@
 // Both executables in a copy of the game folder with one hostile file swapped in: a FIFO, a link to
 // a device, pictures claiming a huge size, effects too long or damaged. Each run reaches its frame
-// count, exits normally, keeps its memory bounded and names the file once.
+// count (and goes on until the file is named, where only a decode finds it bad), exits normally, keeps
+// its memory bounded and names the file once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,10 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
@@ -36,6 +37,9 @@ constexpr bool kSanitized = false;
 constexpr long kPeakLimitKilobytes = 200 * 1024;
 // Frames enough for start-up, the title and the attract demo's stage.
 constexpr long kFrames = 3000;
+// A file that only its decode finds bad is named when the decode ends, however late a slow machine
+// gets there: the run goes on up to this bound until it is named.
+constexpr long kFrameBound = 30 * kFrames;
 
 // An 8-bit RGBA PNG claiming width x height, whose body inflates to rawBytes zeros.
 std::string PngClaiming(std::uint32_t width, std::uint32_t height, std::size_t rawBytes) {
@@ -51,6 +55,8 @@ struct Hostile {
     const char* name;
     // The files it puts in place, as the game names them.
     std::vector<std::string> files;
+    // Named when a worker's decode ends, not at the load.
+    bool namedByDecode;
     std::function<void(const fs::path& folder, const std::vector<std::string>& files)> make;
 };
 
@@ -61,12 +67,14 @@ void PrintTo(const Hostile& hostile, std::ostream* out) {
 const Hostile kHostiles[] = {
     {"StageFileIsAFifo",
      {"map/map1.csv"},
+     false,
      [](const fs::path& folder, const std::vector<std::string>& files) {
          fs::remove(folder / files[0]);
          ASSERT_EQ(mkfifo((folder / files[0]).c_str(), 0600), 0);
      }},
     {"PictureLinksToDevZero",
      {"graphics/kabegami.png"},
+     false,
      [](const fs::path& folder, const std::vector<std::string>& files) {
          fs::remove(folder / files[0]);
          fs::create_symlink("/dev/zero", folder / files[0]);
@@ -74,18 +82,21 @@ const Hostile kHostiles[] = {
     // 260 KB of zeros that would inflate to 256 MB.
     {"PictureClaims8192Squared",
      {"graphics/kabegami.png"},
+     false,
      [](const fs::path& folder, const std::vector<std::string>& files) {
          Write(folder / files[0], PngClaiming(8192, 8192, std::size_t{256} << 20));
      }},
     {"PicturesClaimTheLimitWithTinyBodies",
      {"graphics/kabegami.png", "graphics/brisel.png", "graphics/item.png", "graphics/kagu.png",
       "graphics/o-zi.png", "graphics/title_font.png"},
+     false,
      [](const fs::path& folder, const std::vector<std::string>& files) {
          for (const std::string& file : files)
              Write(folder / file, PngClaiming(4096, 4096, 100));
      }},
     {"EffectLongerThanTheCap",
      {"music/SE/jump01.ogg"},
+     true,
      [](const fs::path& folder, const std::vector<std::string>& files) {
          fs::remove(folder / files[0]);
          ASSERT_TRUE(SoundFixtures::WriteOgg((folder / files[0]).string(), 8000, 1,
@@ -93,6 +104,7 @@ const Hostile kHostiles[] = {
      }},
     {"EffectDamagedPastItsHeaders",
      {"music/SE/jump01.ogg"},
+     true,
      [](const fs::path& folder, const std::vector<std::string>& files) {
          const std::string bytes = SoundFixtures::ReadBytes((folder / files[0]).string());
          Write(folder / files[0], SoundFixtures::OggDamagedPastHeaders(bytes));
@@ -118,6 +130,11 @@ TEST_P(HostileData, RunsToTheFrameCountInBoundedMemoryAndNamesTheFileOnce) {
     options.workDir = folder.Path();
     options.frames = kFrames;
     options.trace = false;
+    if (hostile.namedByDecode) {
+        options.frames = kFrameBound;
+        options.minimumFrames = kFrames;
+        options.quitOnceStandardErrorHas = hostile.files[0] + ": ";
+    }
     const e2e::GameRun run = e2e::RunGame(options);
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
     if (!kSanitized) {

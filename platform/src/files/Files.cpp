@@ -101,6 +101,7 @@ struct OpenFile {
     }
 };
 
+// The game thread's only: FileRead_* are called there.
 struct FilesState {
     std::vector<std::unique_ptr<OpenFile>> files = std::vector<std::unique_ptr<OpenFile>>(1);
     int charSet = DX_FILEREAD_CHARSET_DEFAULT;

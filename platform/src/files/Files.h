@@ -15,6 +15,8 @@ inline constexpr std::uint64_t kMaxOggFileBytes = std::uint64_t{64} << 20;
 inline constexpr std::uint64_t kMaxWavFileBytes = std::uint64_t{32} << 20;
 inline constexpr std::uint64_t kMaxFontFileBytes = std::uint64_t{64} << 20;
 
+// OpenDataFile and ReadWholeFile keep no state: the workers read pictures' and fonts' files with them.
+
 // Opens a file to read without ever waiting on it (a FIFO with no writer, a device): anything but a
 // regular file of at most maxBytes is refused, with the reason. fsPath is a file-system path.
 std::FILE* OpenDataFile(const std::string& fsPath, std::uint64_t maxBytes, std::string& reason);

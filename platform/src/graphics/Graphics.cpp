@@ -164,6 +164,7 @@ struct DecodeResult {
 
 } // namespace
 
+// The game thread's, like the Job handle in it; the worker has only the job's own copy.
 struct PendingDecode {
     std::string path; // as the game gave it, for the report
     Job<DecodeResult> result;
@@ -263,6 +264,13 @@ std::int64_t ThreadCpuNs() {
 }
 
 } // namespace
+
+bool AwaitsTexture(int handle) {
+    std::optional<Image>* slot = FindSlot(GetState(), handle);
+    if (!slot || !*slot || !(*slot)->pending) return false;
+    const Job<DecodeResult>& result = (*slot)->pending->result;
+    return result.Valid() && result.Ready();
+}
 
 void FinishReadyDecode() {
     State& state = GetState();

@@ -32,6 +32,8 @@ struct Image {
     SDL_Rect kept{};
 };
 
+// The game thread's only, like SDL's renderer: a decode on a worker gets the file's bytes and hands
+// back its DecodeResult through its Job.
 struct State {
     SDL_Renderer* renderer = nullptr;
     TexturePtr backBuffer;
@@ -68,6 +70,8 @@ BackgroundColour& Background();
 // The image of a handle, ready to draw (it waits for a decode still running); nullptr when the
 // handle is not valid or its file turned out not to decode.
 Image* FindImage(int handle);
+// Whether handle's picture is decoded and its texture still to be made (tests wait for that).
+bool AwaitsTexture(int handle);
 // Selects the target of drawScreen in the renderer and applies the clip rectangle.
 void SelectTarget(State& state);
 TexturePtr MakeTexture(SDL_Texture* texture);

@@ -59,10 +59,12 @@ public:
     }
 
 private:
+    // The frames from read_ to write_ are the consumer's, the rest the producer's: each side hands frames
+    // over by storing its index (release) after it is done with them.
     std::vector<int16_t> data_;
     uint64_t mask_ = 0;
-    std::atomic<uint64_t> read_{0};
-    std::atomic<uint64_t> write_{0};
+    std::atomic<uint64_t> read_{0};  // atomic: stored by the consumer
+    std::atomic<uint64_t> write_{0}; // atomic: stored by the producer
 };
 
 } // namespace Platform

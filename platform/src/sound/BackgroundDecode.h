@@ -50,8 +50,8 @@ public:
 
 private:
     std::string path_;
-    std::atomic<bool> cancel_{false};
-    Job<DecodedSamples> result_;
+    std::atomic<bool> cancel_{false}; // atomic: read by the decoding worker
+    Job<DecodedSamples> result_;      // the mixer's bank lock (Ready, Take)
 };
 
 } // namespace Platform

@@ -11,6 +11,7 @@
 
 namespace Platform {
 
+// Used by one thread at a time: the worker decoding it, then whoever holds the mixer's bank lock.
 class OggDecoder {
 public:
     // Sequential: read once from start to end (an effect decoded into memory); libvorbisfile then never

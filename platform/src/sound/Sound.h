@@ -57,11 +57,11 @@ private:
     std::vector<int16_t> opening_;
     int openingFrames_ = 0;
     // Dropped (or waited for) before what it fills goes.
-    Job<bool> trial_;
-    bool damaged_ = false;
-    AudioRing ring_; // written under the bank lock, read by the callback (the ring's own atomics)
-    bool loop_ = false;
-    int64_t loopStart_ = 0;
+    Job<bool> trial_;       // bank
+    bool damaged_ = false;  // bank
+    AudioRing ring_;        // written under the bank lock, read by the callback (the ring's own atomics)
+    bool loop_ = false;     // bank
+    int64_t loopStart_ = 0; // bank
     std::atomic<bool> filling_{false}; // atomic: Halt comes under the mix lock only
     std::atomic<bool> ended_{true};    // atomic: read by the callback
 };

@@ -21,6 +21,8 @@ namespace {
 constexpr std::chrono::milliseconds kStreamInterval{10};
 constexpr long kFlipsPerSecond = 60;
 
+// The game thread's, but for the mixer (shared with the streaming thread and the audio callback under
+// its own locks) and stopStreamer.
 struct SoundState {
     Mixer mixer;
     SDL_AudioDeviceID device = 0;
@@ -28,7 +30,7 @@ struct SoundState {
     std::thread streamer;
     std::mutex wakeMutex;
     std::condition_variable wake;
-    bool stopStreamer = false;
+    bool stopStreamer = false; // wakeMutex while the streaming thread runs
     WavCapture capture;
     // One flip's samples, sized when the capture starts so that a flip never allocates.
     std::vector<int16_t> flipBuffer;

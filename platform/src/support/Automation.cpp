@@ -26,6 +26,8 @@ struct Overrides {
     std::optional<PlatformAutomation::Flavour> flavour;
 };
 
+// The game thread's, but for overrides.flavour, whose encoding the streaming thread and the workers read
+// to name a file (ReportFileError): it is set before DxLib_Init starts them, or after DxLib_End.
 struct State {
     bool environmentRead = false;
     AutomationSettings environment;

@@ -71,9 +71,9 @@ private:
 
     std::mutex guard_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    bool stopping_ = false;
+    std::deque<std::function<void()>> jobs_; // guard_
+    std::vector<std::thread> threads_;       // guard_ (joined without it once stopping_ is set)
+    bool stopping_ = false;                  // guard_
 };
 
 Pool& GetPool() {

@@ -24,7 +24,8 @@ int Threads();
 
 // The result of work done in the background. Waiting for a job that no worker has begun runs it on
 // the waiting thread, so that a wait never queues behind other jobs (and nothing is lost when no
-// worker could be started). Copies share the one job.
+// worker could be started). Copies share the one job; a handle itself is used by one thread at a time,
+// and another thread gets a copy of its own.
 template <class R> class Job {
 public:
     Job() = default;
@@ -76,12 +77,12 @@ public:
 
 private:
     struct State {
-        std::function<R()> work;
-        std::atomic<bool> claimed{false};
+        std::function<R()> work;          // set before the job is posted; then the claiming thread's
+        std::atomic<bool> claimed{false}; // atomic: the thread that sets it runs the work, or drops it
         std::mutex guard;
         std::condition_variable finished;
-        bool done = false;
-        std::optional<R> result;
+        bool done = false;       // guard
+        std::optional<R> result; // guard; once done, the taking thread's
     };
 
     void WaitUntilDone() const {

@@ -56,6 +56,8 @@ FontChoice ChooseFont(const std::string& family, const std::map<std::string, std
     return choice;
 }
 
+// The game thread's only: a lookup on a worker gets copies of the family and the mapped files, and
+// hands its FontChoice back through its Job.
 struct TextState {
     Settings settings;
     bool started = false;

@@ -216,6 +216,9 @@ TEST_F(FileLimits, ImageDataTooShortToFillItsPictureIsRefusedBeforeDecoding) {
 
 class SoundLimits : public ::testing::Test {
 protected:
+    // Waits for a decode's end, polled 10 ms apart: far longer than any of these decodes takes, under the
+    // sanitizers on a busy machine too.
+    static constexpr int kDecodePolls = 6000;
     void SetUp() override { Platform::SoundSystem::InitializeForPull(44100); }
     void TearDown() override { PlatformAutomation::Reset(); }
     static std::vector<int16_t> Pull(int frames) {
@@ -238,7 +241,7 @@ TEST_F(SoundLimits, AnOggLongerThanTheCapIsNamedAndSilentInMemoryButStreams) {
     ASSERT_GT(effect, 0);
     ASSERT_EQ(PlaySoundMem(effect, DX_PLAYTYPE_BACK, 1), 0);
     std::string err;
-    for (int i = 0; i < 1000 && err.find("too long") == std::string::npos; ++i) {
+    for (int i = 0; i < kDecodePolls && err.find("too long") == std::string::npos; ++i) {
         Pull(64);
         usleep(10000);
         err += testing::internal::GetCapturedStderr();
@@ -343,7 +346,7 @@ TEST_F(SoundLimits, PlaysBeforeTheSamplesAreInSoundAndDamageIsNamedOnce) {
     ASSERT_TRUE(SoundFixtures::WriteBytes(unplayed, SoundFixtures::ReadBytes(damaged)));
     testing::internal::CaptureStderr();
     ASSERT_GT(LoadSoundMem(unplayed.c_str()), 0);
-    for (int i = 0; i < 1000 && err.find("never played.ogg") == std::string::npos; ++i) {
+    for (int i = 0; i < kDecodePolls && err.find("never played.ogg") == std::string::npos; ++i) {
         Pull(64);
         usleep(10000);
         err = testing::internal::GetCapturedStderr();
@@ -376,7 +379,7 @@ TEST_F(SoundLimits, StreamDamagedPastItsHeadersIsNamedOnceAndSilent) {
             EXPECT_EQ(CheckSoundMem(music), 0);
             err = testing::internal::GetCapturedStderr();
         } else {
-            for (int i = 0; i < 1000 && err.find("idle music.ogg") == std::string::npos; ++i) {
+            for (int i = 0; i < kDecodePolls && err.find("idle music.ogg") == std::string::npos; ++i) {
                 Pull(64);
                 usleep(10000);
                 err += testing::internal::GetCapturedStderr();

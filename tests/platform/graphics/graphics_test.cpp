@@ -651,8 +651,13 @@ TEST_F(Graphics, FlipsMakeTheTexturesOfFinishedDecodesOneAFrame) {
     PlatformTesting::WriteRgbaPng(first, 8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
     PlatformTesting::WriteRgbaPng(second, 8, 8, std::vector<std::uint32_t>(64, 0xFF808080u));
     const int used = LoadGraph(first.c_str());
-    ASSERT_GT(LoadGraph(second.c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int unused = LoadGraph(second.c_str());
+    ASSERT_GT(unused, 0);
+    // Its decode ends before the first use of the other: polled a millisecond apart, far longer than it
+    // takes.
+    for (int poll = 0; poll < 60000 && !Platform::Graphics::AwaitsTexture(unused); ++poll)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(Platform::Graphics::AwaitsTexture(unused));
     EXPECT_EQ(DrawGraph(0, 0, used, FALSE), 0); // a first use: its texture is made now
     ScreenFlip();
     EXPECT_EQ(PendingImages(), 1) << "a frame that made a texture at a first use gets no more";

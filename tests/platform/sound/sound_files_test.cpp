@@ -425,10 +425,16 @@ TEST(SoundDeviceTest, StreamsOnTheDummyDeviceAndShutsDownCleanly) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (i % 10 == 9) PlaySoundMem(music, DX_PLAYTYPE_LOOP, 1);
     }
-    // Past the end of the file the looped music still sounds; the effect (0.68 s) has ended.
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    // The effect (0.68 s) ends, however long its decode took; played once more and ended again, it has
+    // outlasted the file since the music's last restart: the looped music sounds on past the end.
+    for (int round = 0; round < 2; ++round) {
+        if (round > 0) PlaySoundMem(effect, DX_PLAYTYPE_BACK, 1);
+        // Polled a millisecond apart, far longer than the decode and the play take.
+        for (int poll = 0; poll < 60000 && CheckSoundMem(effect) != 0; ++poll)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(CheckSoundMem(effect), 0) << "the effect never ended";
+    }
     EXPECT_EQ(CheckSoundMem(music), 1);
-    EXPECT_EQ(CheckSoundMem(effect), 0);
     StopSoundMem(music);
     EXPECT_EQ(CheckSoundMem(music), 0);
     Platform::SoundSystem::Shutdown();
