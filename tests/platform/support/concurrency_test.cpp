@@ -124,7 +124,6 @@ protected:
 
     void TearDown() override {
         if (capturing_) testing::internal::GetCapturedStderr();
-        SetCreateSoundDataType(DX_SOUNDDATATYPE_MEMNOPRESS);
         PlatformTest::TearDown();
     }
 
