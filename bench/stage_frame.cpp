@@ -287,7 +287,8 @@ void BM_StageFramePresented(benchmark::State& state) {
         level.Update();
         ClearDrawScreen();
         level.Draw();
-        Platform::Graphics::Present();
+        Platform::Graphics::PrepareWindowPicture();
+        Platform::Graphics::ShowWindowPicture();
         if (!checked) {
             checked = true;
             if (!WindowShowsBackBuffer()) state.SkipWithError("the present did not show the back buffer");

@@ -51,28 +51,6 @@ SDL_BlendMode PrepareTexture(State& state, SDL_Texture* texture, bool honourAlph
     return mode;
 }
 
-// A region of the picture in its texture's coordinates.
-SDL_Rect InTexture(const Image& image, const SDL_Rect& region) {
-    return SDL_Rect{region.x - image.kept.x, region.y - image.kept.y, region.w, region.h};
-}
-
-// What a copy of a picture draws where its texture keeps nothing: transparent black.
-void PrepareTransparentBlack(State& state) {
-    SDL_SetRenderDrawBlendMode(state.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(state.renderer, 0, 0, 0, 0);
-}
-
-// Paints the quad of corners transparent black, one triangle at a time: SDL's software renderer
-// takes a quad that lies square for a rectangle and blends it by its colour's alpha.
-void PaintTransparentBlack(State& state, const SDL_FPoint (&corners)[4]) {
-    const SDL_Color none{0, 0, 0, 0};
-    const SDL_Vertex first[3] = {{corners[0], none, {}}, {corners[1], none, {}}, {corners[2], none, {}}};
-    const SDL_Vertex second[3] = {{corners[0], none, {}}, {corners[2], none, {}}, {corners[3], none, {}}};
-    PrepareTransparentBlack(state);
-    SDL_RenderGeometry(state.renderer, nullptr, first, 3, nullptr, 0);
-    SDL_RenderGeometry(state.renderer, nullptr, second, 3, nullptr, 0);
-}
-
 } // namespace
 
 void DrawTinted(SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& dst, unsigned int colour) {
@@ -127,18 +105,8 @@ int DrawGraph(int x, int y, int handle, int transparent) {
     // Blending leaves the target of a fully transparent pixel as it was: only the visible region is drawn.
     const SDL_Rect& source = mode == SDL_BLENDMODE_BLEND ? image->visible : image->source;
     if (source.w <= 0 || source.h <= 0) return 0;
-    SDL_Rect held{};
-    const bool holdsAny = SDL_IntersectRect(&source, &image->kept, &held);
-    // A copy paints what the texture does not keep (a multiply leaves it as it was).
-    if (mode == SDL_BLENDMODE_NONE && !SDL_RectEquals(&held, &source)) {
-        const SDL_Rect whole{x, y, source.w, source.h};
-        PrepareTransparentBlack(state);
-        SDL_RenderFillRect(state.renderer, &whole);
-    }
-    if (!holdsAny) return 0;
-    const SDL_Rect from = InTexture(*image, held);
-    SDL_Rect dst{x + held.x - image->source.x, y + held.y - image->source.y, held.w, held.h};
-    SDL_RenderCopy(state.renderer, image->texture.get(), &from, &dst);
+    const SDL_Rect dst{x + source.x - image->source.x, y + source.y - image->source.y, source.w, source.h};
+    SDL_RenderCopy(state.renderer, image->texture.get(), &source, &dst);
     return 0;
 }
 
@@ -159,39 +127,13 @@ int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int tran
     if (!image) return -1;
     if (!CanDraw(state) || !(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(angle)) return 0;
     if (image->screen && image->texture.get() == state.target) return -1;
-    const SDL_BlendMode mode =
-        PrepareTexture(state, image->texture.get(), transparent != 0 && image->hasAlpha, 0xFFFFFF);
-    const SDL_Rect& source = image->source;
-    const auto width = static_cast<float>(source.w * scale);
-    const auto height = static_cast<float>(source.h * scale);
-    const SDL_FRect frame{x - width / 2.0f, y - height / 2.0f, width, height};
+    PrepareTexture(state, image->texture.get(), transparent != 0 && image->hasAlpha, 0xFFFFFF);
+    const auto width = static_cast<float>(image->source.w * scale);
+    const auto height = static_cast<float>(image->source.h * scale);
+    const SDL_FRect dst{x - width / 2.0f, y - height / 2.0f, width, height};
     // SDL turns clockwise on screen for a positive angle in degrees, as the game expects of radians.
-    const double degrees = angle * 180.0 / M_PI;
-    SDL_Rect held{};
-    const bool holdsAny = SDL_IntersectRect(&source, &image->kept, &held);
-    // A copy paints what the texture does not keep (a multiply leaves it as it was).
-    if (mode == SDL_BLENDMODE_NONE && !SDL_RectEquals(&held, &source)) {
-        const auto c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
-        const auto turnCorner = [&](float dx, float dy) {
-            return SDL_FPoint{static_cast<float>(x) + dx * c - dy * s,
-                              static_cast<float>(y) + dx * s + dy * c};
-        };
-        PaintTransparentBlack(state, {turnCorner(-width / 2, -height / 2), turnCorner(width / 2, -height / 2),
-                                      turnCorner(width / 2, height / 2), turnCorner(-width / 2, height / 2)});
-    }
-    if (!holdsAny) return 0;
-    // The held region's place in the frame (mirrored when turned), turning about the frame's centre.
-    const auto scaled = static_cast<float>(scale);
-    int offsetX = held.x - source.x;
-    if (turn) offsetX = source.w - offsetX - held.w;
-    const auto left = static_cast<float>(offsetX) * scaled,
-               top = static_cast<float>(held.y - source.y) * scaled;
-    const SDL_FRect dst{frame.x + left, frame.y + top, static_cast<float>(held.w) * scaled,
-                        static_cast<float>(held.h) * scaled};
-    const SDL_FPoint centre{width / 2.0f - left, height / 2.0f - top};
-    const SDL_Rect from = InTexture(*image, held);
-    SDL_RenderCopyExF(state.renderer, image->texture.get(), &from, &dst, degrees, &centre,
-                      turn ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(state.renderer, image->texture.get(), &image->source, &dst, angle * 180.0 / M_PI,
+                      nullptr, turn ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     return 0;
 }
 

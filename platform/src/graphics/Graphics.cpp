@@ -124,19 +124,6 @@ SDL_Rect VisiblePart(const DecodedImage& image, const SDL_Rect& rect) {
     return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-// Whether every pixel of rect outside inner is transparent black.
-bool TransparentBlackAround(const DecodedImage& image, const SDL_Rect& rect, const SDL_Rect& inner) {
-    for (int y = rect.y; y < rect.y + rect.h; ++y) {
-        const std::uint32_t* row = image.pixels.Data() + static_cast<std::size_t>(y) * image.width;
-        const bool inInner = y >= inner.y && y < inner.y + inner.h;
-        for (int x = rect.x; x < rect.x + rect.w; ++x) {
-            if (inInner && x == inner.x) x += inner.w;
-            if (x < rect.x + rect.w && row[x] != 0) return false;
-        }
-    }
-    return true;
-}
-
 // A decoded picture, measured on the worker for its pieces, so that the game thread only makes the
 // texture.
 struct DecodeResult {
@@ -145,20 +132,11 @@ struct DecodeResult {
     bool ok = false;
     bool opaque = false;
     std::vector<SDL_Rect> visible; // each piece's visible region
-    // The region of the picture its texture is to hold: all of it, but for a picture of one piece
-    // that is mostly empty (a caption over the whole screen), just its visible region. Its texture
-    // then takes a fraction of the memory, and of the time to make it.
-    SDL_Rect kept{};
 
     void Measure(const std::vector<SDL_Rect>& pieces) {
         opaque = IsOpaque(image);
         for (const SDL_Rect& piece : pieces)
             visible.push_back(opaque ? piece : VisiblePart(image, piece));
-        const SDL_Rect whole{0, 0, image.width, image.height};
-        kept = whole;
-        if (pieces.size() == 1 && visible[0].w > 0 && !SDL_RectEquals(&visible[0], &whole) &&
-            TransparentBlackAround(image, pieces[0], visible[0]))
-            kept = visible[0];
     }
 };
 
@@ -202,12 +180,12 @@ std::shared_ptr<PendingDecode> StartDecode(const char* path, std::vector<std::ui
     return pending;
 }
 
-TexturePtr TextureFromPixels(const DecodedImage& decoded, const SDL_Rect& region) {
-    TexturePtr texture = MakeTexture(SDL_CreateTexture(GetState().renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                       SDL_TEXTUREACCESS_STATIC, region.w, region.h));
-    const std::uint32_t* first =
-        decoded.pixels.Data() + static_cast<std::size_t>(region.y) * decoded.width + region.x;
-    if (texture && SDL_UpdateTexture(texture.get(), nullptr, first, decoded.width * 4) != 0) texture.reset();
+TexturePtr TextureFromPixels(const DecodedImage& decoded) {
+    TexturePtr texture =
+        MakeTexture(SDL_CreateTexture(GetState().renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      decoded.width, decoded.height));
+    if (texture && SDL_UpdateTexture(texture.get(), nullptr, decoded.pixels.Data(), decoded.width * 4) != 0)
+        texture.reset();
     return texture;
 }
 
@@ -217,7 +195,7 @@ void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef
     state.madeTextureThisFrame = true;
     TexturePtr texture;
     if (result.ok) {
-        texture = TextureFromPixels(result.image, result.kept);
+        texture = TextureFromPixels(result.image);
         if (!texture) result.reason = SDL_GetError();
     }
     if (!texture) ReportFileError(pending->path.c_str(), result.reason.c_str());
@@ -232,7 +210,6 @@ void FinishDecode(State& state, const std::shared_ptr<PendingDecode>& pendingRef
         image.texture = texture;
         image.hasAlpha = !result.opaque;
         image.visible = result.visible[static_cast<std::size_t>(i)];
-        image.kept = result.kept;
         image.pending.reset();
     }
 }
@@ -379,11 +356,6 @@ void ShowWindowPicture() {
     SelectTarget(state);
 }
 
-void Present() {
-    PrepareWindowPicture();
-    ShowWindowPicture();
-}
-
 bool ReadBackBuffer(std::vector<std::uint32_t>& pixels, int* width, int* height) {
     State& state = GetState();
     if (!state.renderer) return false;
@@ -438,7 +410,7 @@ int MakeScreen(int width, int height, int useAlphaChannel) {
         SelectTarget(state);
         if (texture) {
             const SDL_Rect whole{0, 0, width, height};
-            handle = AddImage(Image{texture, whole, true, useAlphaChannel != 0, whole, nullptr, whole});
+            handle = AddImage(Image{texture, whole, true, useAlphaChannel != 0, whole, nullptr});
         }
     }
     if (Platform::TraceEnabled()) {

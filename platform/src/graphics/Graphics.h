@@ -18,10 +18,9 @@ bool ResizeBackBuffer(int width, int height);
 // since the last call, and no texture made by a first use): called once a frame, it spreads the cost
 // of the textures over quiet frames instead of leaving them all to the first use.
 void FinishReadyDecode();
-// Shows the back buffer in the window, letterboxed; the draw target is restored afterwards.
-void Present();
-// Present in two steps, for a wait just before the picture is shown: the first puts the back
-// buffer on the window (the frame's queued drawing runs there), the second shows it.
+// Shows the back buffer in the window, letterboxed, in two steps, for a wait just before the picture
+// is shown: the first puts the back buffer on the window (the frame's queued drawing runs there), the
+// second shows it and restores the draw target.
 void PrepareWindowPicture();
 void ShowWindowPicture();
 // The back buffer as 0xAARRGGBB rows, width * height values.

@@ -27,9 +27,6 @@ struct Image {
     SDL_Rect visible{};
     // Set until the decoded pixels have become the texture (FindImage does that).
     std::shared_ptr<PendingDecode> pending;
-    // The region of the picture that the texture holds, in the picture's coordinates; everything
-    // outside it is transparent black. A mostly empty picture of one piece keeps only what shows.
-    SDL_Rect kept{};
 };
 
 // The game thread's only, like SDL's renderer: a decode on a worker gets the file's bytes and hands

@@ -152,11 +152,6 @@ bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& i
     return ReadMemory(data, size, image, reason, false);
 }
 
-bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& reason) {
-    std::vector<std::uint8_t> bytes;
-    return ReadFileBytes(path, bytes, reason) && DecodePngMemory(bytes.data(), bytes.size(), image, reason);
-}
-
 bool WritePngFile(const std::string& path, const std::uint32_t* pixels, int width, int height) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;

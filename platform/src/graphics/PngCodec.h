@@ -31,7 +31,6 @@ bool ReadPngHeader(const std::uint8_t* data, std::size_t size, int* width, int* 
 
 // Decodes any PNG (palette, grey, 16-bit, interlaced) to 8-bit ARGB, reading it to its end chunk. On
 // failure reason says why.
-bool DecodePngFile(const std::string& path, DecodedImage& image, std::string& reason);
 bool DecodePngMemory(const std::uint8_t* data, std::size_t size, DecodedImage& image, std::string& reason);
 
 // Writes 0xAARRGGBB pixels as an 8-bit RGB PNG (alpha dropped: screenshots are opaque).

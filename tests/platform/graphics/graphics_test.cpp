@@ -1,4 +1,5 @@
 // Pixel read-back of the drawing operations on the software renderer.
+#include "graphics/Graphics.h"
 #include "graphics/GraphicsState.h"
 #include "PngFixtures.h"
 #include "platform_test_support.h"
@@ -314,7 +315,7 @@ TEST_F(Graphics, TransparentBordersStayUntouchedOnlyWhenBlended) {
     }
 }
 
-TEST_F(Graphics, APictureKeptOnlyByItsVisibleRegionDrawsLikeTheWholePicture) {
+TEST_F(Graphics, APieceDrawsExactlyItsRectangleInEveryBlendModeScaleAndTurn) {
     // A 24 x 20 picture, transparent black but for a 9 x 7 block at (7, 6): corners of their own
     // colours, a half-transparent pixel and a transparent grey one inside.
     const int w = 24, h = 20;
@@ -327,28 +328,19 @@ TEST_F(Graphics, APictureKeptOnlyByItsVisibleRegionDrawsLikeTheWholePicture) {
     picture[12 * w + 7] = 0xFF0000FF;
     picture[9 * w + 10] = 0x80FFFF00;
     picture[10 * w + 12] = 0x00808080;
-    const std::string alone = dir_.File("caption.png");
+    const std::string alone = dir_.File("alone.png");
     PlatformTesting::WriteRgbaPng(alone, w, h, picture);
-    // The same picture as the first of two pieces: a piece keeps its whole texture.
-    std::vector<std::uint32_t> pair(static_cast<std::size_t>(w) * 2 * h, 0);
+    // The same picture as the middle one of three pieces, between pieces of opaque magenta that a
+    // draw reaching past its piece would show.
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(w) * 3 * h, 0xFFFF00FF);
     for (int y = 0; y < h; ++y)
-        std::copy_n(picture.begin() + y * w, w, pair.begin() + y * w * 2);
-    const std::string twin = dir_.File("pair.png");
-    PlatformTesting::WriteRgbaPng(twin, w * 2, h, pair);
-    const int cropped = LoadGraph(alone.c_str());
-    int pieces[2] = {};
-    ASSERT_GT(cropped, 0);
-    ASSERT_EQ(LoadDivGraph(twin.c_str(), 2, 2, 1, w, h, pieces), 0);
-    const Platform::Graphics::Image* image = Platform::Graphics::FindImage(cropped);
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->kept.x, 7);
-    EXPECT_EQ(image->kept.y, 6);
-    EXPECT_EQ(image->kept.w, 9);
-    EXPECT_EQ(image->kept.h, 7);
-    int textureW = 0, textureH = 0;
-    SDL_QueryTexture(image->texture.get(), nullptr, nullptr, &textureW, &textureH);
-    EXPECT_EQ(textureW, 9);
-    EXPECT_EQ(textureH, 7);
+        std::copy_n(picture.begin() + y * w, w, row.begin() + y * w * 3 + w);
+    const std::string three = dir_.File("three.png");
+    PlatformTesting::WriteRgbaPng(three, w * 3, h, row);
+    const int whole = LoadGraph(alone.c_str());
+    int pieces[3] = {};
+    ASSERT_GT(whole, 0);
+    ASSERT_EQ(LoadDivGraph(three.c_str(), 3, 3, 1, w, h, pieces), 0);
 
     struct Blend {
         int mode, value, transparent;
@@ -356,52 +348,78 @@ TEST_F(Graphics, APictureKeptOnlyByItsVisibleRegionDrawsLikeTheWholePicture) {
     const Blend blends[] = {{DX_BLENDMODE_NOBLEND, 0, TRUE},
                             {DX_BLENDMODE_NOBLEND, 0, FALSE},
                             {DX_BLENDMODE_ALPHA, 128, TRUE},
+                            {DX_BLENDMODE_ALPHA, 255, FALSE},
                             {DX_BLENDMODE_MUL, 255, TRUE}};
-    // At whole scales and quarter turns the draws are the same to the pixel. At other scales and
-    // angles SDL samples from where the texture starts, so the edges of the visible region may fall
-    // on the next pixel: no more than the outline of what the draw covers may differ.
+    // frame: what a copy covers, cut to the screen; empty where the frame's edges fall between pixels
+    // (SDL rounds them), not checked.
     struct Place {
         int x, y;
         double scale, angle;
         int turn;
         bool rota;
+        SDL_Rect frame;
     };
-    const Place places[] = {
-        {30, 40, 1, 0, 0, false},   {-10, -8, 1, 0, 0, false},      {60, 50, 1, 0, 0, true},
-        {60, 50, 1, 0, 1, true},    {60, 50, 2, 0, 0, true},        {60, 50, 2, 0, 1, true},
-        {60, 50, 2, M_PI, 1, true}, {60, 50, 1, M_PI / 2, 0, true}, {60, 50, 1, -M_PI / 2, 1, true},
-        {60, 50, 0.5, 0, 0, true},  {60, 50, 1.5, 0.7, 1, true}};
+    const Place places[] = {{30, 40, 1, 0, 0, false, {30, 40, 24, 20}},
+                            {-10, -8, 1, 0, 0, false, {0, 0, 14, 12}},
+                            {60, 50, 1, 0, 0, true, {48, 40, 24, 20}},
+                            {60, 50, 1, 0, 1, true, {48, 40, 24, 20}},
+                            {60, 50, 2, 0, 0, true, {36, 30, 48, 40}},
+                            {60, 50, 2, 0, 1, true, {36, 30, 48, 40}},
+                            {60, 50, 2, M_PI, 1, true, {36, 30, 48, 40}},
+                            {60, 50, 1, M_PI / 2, 0, true, {50, 38, 20, 24}},
+                            {60, 50, 1, -M_PI / 2, 1, true, {50, 38, 20, 24}},
+                            {60, 50, 0.5, 0, 0, true, {54, 45, 12, 10}},
+                            {60, 50, 1.5, 0, 1, true, {42, 35, 36, 30}},
+                            {60, 50, 2.5, 0, 0, true, {30, 25, 60, 50}},
+                            {60, 50, 1.5, 0.7, 1, true, {}},
+                            {60, 50, 1.25, M_PI / 2, 0, true, {}}};
+    const unsigned int background = 0x406080;
     const auto drawn = [&](int handle, const Blend& blend, const Place& place) {
         SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
-        DrawBox(0, 0, 120, 100, 0x406080, TRUE);
+        DrawBox(0, 0, 640, 480, background, TRUE);
         SetDrawBlendMode(blend.mode, blend.value);
         if (place.rota)
             DrawRotaGraph(place.x, place.y, place.scale, place.angle, handle, blend.transparent, place.turn);
         else
             DrawGraph(place.x, place.y, handle, blend.transparent);
         SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
-        std::vector<unsigned int> region;
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 120; ++x)
-                region.push_back(Pixel(x, y));
-        return region;
+        std::vector<std::uint32_t> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(Platform::Graphics::ReadBackBuffer(pixels, &width, &height));
+        return pixels;
     };
     for (const Blend& blend : blends) {
         for (const Place& place : places) {
-            const std::vector<unsigned int> expected = drawn(pieces[0], blend, place);
-            const std::vector<unsigned int> actual = drawn(cropped, blend, place);
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << blend.mode << " transparent " << blend.transparent << " at ("
+                         << place.x << ", " << place.y << ") scale " << place.scale << " angle "
+                         << place.angle << " turn " << place.turn);
+            const std::vector<std::uint32_t> expected = drawn(whole, blend, place);
+            const std::vector<std::uint32_t> actual = drawn(pieces[1], blend, place);
+            ASSERT_EQ(actual.size(), expected.size());
             int differing = 0;
             for (std::size_t i = 0; i < expected.size(); ++i)
                 differing += expected[i] != actual[i] ? 1 : 0;
-            const bool exact =
-                place.scale == std::floor(place.scale) && std::remainder(place.angle, M_PI / 2) == 0.0;
-            // A copy covers the whole picture, a blend its visible region.
-            const bool copy = blend.mode == DX_BLENDMODE_NOBLEND && !blend.transparent;
-            const int outline = static_cast<int>(2 * (copy ? w + h : 9 + 7) * place.scale);
-            EXPECT_LE(differing, exact ? 0 : outline)
-                << "mode " << blend.mode << " transparent " << blend.transparent << " at (" << place.x << ", "
-                << place.y << ") scale " << place.scale << " angle " << place.angle << " turn " << place.turn
-                << " rota " << place.rota;
+            EXPECT_EQ(differing, 0);
+            // A copy covers its rectangle to the pixel: every pixel of it differs from the background.
+            if (blend.mode != DX_BLENDMODE_NOBLEND || blend.transparent || SDL_RectEmpty(&place.frame))
+                continue;
+            int left = 640, top = 480, right = -1, bottom = -1, covered = 0;
+            for (int y = 0; y < 480; ++y) {
+                for (int x = 0; x < 640; ++x) {
+                    if ((actual[static_cast<std::size_t>(y) * 640 + x] & 0xFFFFFF) == background) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    ++covered;
+                }
+            }
+            const SDL_Rect drawnFrame{left, top, right - left + 1, bottom - top + 1};
+            EXPECT_TRUE(SDL_RectEquals(&drawnFrame, &place.frame))
+                << "covered " << drawnFrame.x << ", " << drawnFrame.y << " " << drawnFrame.w << " x "
+                << drawnFrame.h;
+            EXPECT_EQ(covered, place.frame.w * place.frame.h);
         }
     }
 }

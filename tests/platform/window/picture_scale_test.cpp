@@ -80,7 +80,8 @@ TEST(PictureScale, PresentDrawsTheBackBufferIntoItsPlaceInTheWindow) {
     SDL_RenderClear(renderer);
     SDL_SetRenderDrawColor(renderer, 255, 0, 0, 255);
     SDL_RenderDrawPoint(renderer, 0, 0);
-    Platform::Graphics::Present();
+    Platform::Graphics::PrepareWindowPicture();
+    Platform::Graphics::ShowWindowPicture();
 
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     ASSERT_NE(shown, nullptr);
